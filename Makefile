@@ -1,0 +1,32 @@
+# make run   - install what is missing, build, start the game (headless demo without a display)
+# make test  - install what is missing, build with sanitizers, run every test
+# make bench - build optimised and run the benchmarks
+
+JOBS ?= $(shell nproc)
+RELEASE_DIR := build/release
+TEST_DIR := build/sanitize
+
+.PHONY: run test bench deps build-release build-test clean
+
+deps:
+	@scripts/install-deps
+
+build-release: deps
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCB_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+build-test: deps
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCB_SANITIZE=ON -DCB_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+
+run: build-release
+	@scripts/run-game $(RELEASE_DIR)/src/app/chainburst $(ARGS)
+
+test: build-test
+	@cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+bench: build-release
+	@for b in $$(find $(RELEASE_DIR)/bench -type f -executable -name 'bench_*' | sort); do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build
