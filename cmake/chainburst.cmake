@@ -29,8 +29,13 @@ function(cb_add_bench name)
 endfunction()
 
 # Adds every listed sub-folder that has a CMakeLists.txt, so areas can land one at a time.
+# CB_ONLY_AREAS (a list) restricts the build to some areas while others are being written.
+set(CB_ONLY_AREAS "" CACHE STRING "Build only these areas (empty: all)")
 function(cb_add_areas)
   foreach(area ${ARGN})
+    if(CB_ONLY_AREAS AND NOT area IN_LIST CB_ONLY_AREAS)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/CMakeLists.txt)
       add_subdirectory(${area})
     endif()

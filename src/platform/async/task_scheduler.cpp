@@ -1,0 +1,103 @@
+#include "platform/async/task_scheduler.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/async/task.h"
+
+namespace Platform {
+namespace {
+TaskScheduler* gCurrent = nullptr;
+std::vector<const TaskScheduler*>& Alive() {
+  static std::vector<const TaskScheduler*> alive;
+  return alive;
+}
+}  // namespace
+
+bool TaskScheduler::IsAlive(const TaskScheduler* scheduler) {
+  return std::find(Alive().begin(), Alive().end(), scheduler) != Alive().end();
+}
+
+TaskScheduler::TaskScheduler(FrameLoop& loop) : _loop(loop) {
+  _hook = _loop.AddHook(FrameLoop::Phase::Awaiters, [this] { ResumeDue(); });
+  _previousCurrent = gCurrent;
+  gCurrent = this;
+  Alive().push_back(this);
+}
+
+TaskScheduler::~TaskScheduler() {
+  // Frames still waiting are destroyed: their awaiters cancel their waits as they go.
+  DestroyDetachedTasks();
+  _waits.clear();
+  _loop.RemoveHook(_hook);
+  std::erase(Alive(), this);
+  if (gCurrent == this) gCurrent = _previousCurrent;
+}
+
+TaskScheduler& TaskScheduler::Current() {
+  if (!gCurrent) throw std::logic_error("no task scheduler is running");
+  return *gCurrent;
+}
+
+bool TaskScheduler::HasCurrent() { return gCurrent != nullptr; }
+
+TaskScheduler::WaitId TaskScheduler::Add(Wait wait) {
+  WaitId id = _nextId++;
+  _waits.emplace(id, std::move(wait));
+  return id;
+}
+
+TaskScheduler::WaitId TaskScheduler::WaitNextFrame(std::coroutine_handle<> handle) {
+  return Add({handle, Kind::NextFrame, _loop.Time().frameCount, 0.0, nullptr});
+}
+
+TaskScheduler::WaitId TaskScheduler::WaitGameTime(std::coroutine_handle<> handle, double seconds) {
+  return Add({handle, Kind::GameTime, _loop.Time().frameCount, _loop.Time().time + seconds, nullptr});
+}
+
+TaskScheduler::WaitId TaskScheduler::WaitRealTime(std::coroutine_handle<> handle, double seconds) {
+  return Add({handle, Kind::RealTime, _loop.Time().frameCount, _loop.Time().unscaledTime + seconds,
+              nullptr});
+}
+
+TaskScheduler::WaitId TaskScheduler::WaitUntil(std::coroutine_handle<> handle,
+                                               std::function<bool()> condition) {
+  return Add({handle, Kind::Condition, _loop.Time().frameCount, 0.0, std::move(condition)});
+}
+
+void TaskScheduler::Cancel(WaitId id) { _waits.erase(id); }
+
+bool TaskScheduler::IsDue(const Wait& wait) const {
+  const FrameTime& time = _loop.Time();
+  if (wait.frame >= time.frameCount) return false;
+  switch (wait.kind) {
+    case Kind::NextFrame: return true;
+    case Kind::GameTime: return time.time + 1e-9 >= wait.due;
+    case Kind::RealTime: return time.unscaledTime + 1e-9 >= wait.due;
+    case Kind::Condition: return wait.condition();
+  }
+  return false;
+}
+
+void TaskScheduler::ResumeDue() {
+  std::vector<WaitId> due;
+  for (auto& [id, wait] : _waits) {
+    if (wait.kind != Kind::Condition && IsDue(wait)) due.push_back(id);
+  }
+  // Conditions are evaluated one by one below, as resuming others may change them.
+  for (auto& [id, wait] : _waits) {
+    if (wait.kind == Kind::Condition && wait.frame < _loop.Time().frameCount) due.push_back(id);
+  }
+  std::sort(due.begin(), due.end());
+  for (WaitId id : due) {
+    auto it = _waits.find(id);
+    if (it == _waits.end()) continue;  // its frame was destroyed meanwhile
+    if (it->second.kind == Kind::Condition && !it->second.condition()) continue;
+    auto handle = it->second.handle;
+    _waits.erase(it);
+    handle.resume();
+  }
+}
+
+}  // namespace Platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "platform/core/frame_loop.h"
+
+namespace Platform {
+
+// Resumes suspended tasks from the frame loop's Awaiters phase: next-frame waits, game-time
+// delays, real-time delays and wait-until conditions, in the order they were registered.
+class TaskScheduler {
+ public:
+  using WaitId = uint64_t;
+
+  explicit TaskScheduler(FrameLoop& loop);
+  ~TaskScheduler();
+  TaskScheduler(const TaskScheduler&) = delete;
+  TaskScheduler& operator=(const TaskScheduler&) = delete;
+
+  static TaskScheduler& Current();
+  static bool HasCurrent();
+  // Whether `scheduler` is still alive (an awaiter may outlive the loop it waited on).
+  static bool IsAlive(const TaskScheduler* scheduler);
+
+  WaitId WaitNextFrame(std::coroutine_handle<> handle);
+  WaitId WaitGameTime(std::coroutine_handle<> handle, double seconds);
+  WaitId WaitRealTime(std::coroutine_handle<> handle, double seconds);
+  WaitId WaitUntil(std::coroutine_handle<> handle, std::function<bool()> condition);
+  // Called by an awaiter whose frame is destroyed before it was resumed.
+  void Cancel(WaitId id);
+
+  size_t WaitingCount() const { return _waits.size(); }
+  FrameLoop& Loop() { return _loop; }
+
+  // Resumes what is due; the Awaiters phase calls it once per frame.
+  void ResumeDue();
+
+ private:
+  enum class Kind { NextFrame, GameTime, RealTime, Condition };
+  struct Wait {
+    std::coroutine_handle<> handle;
+    Kind kind;
+    uint64_t frame;  // the frame in which the wait began: never resumed in that same frame
+    double due;
+    std::function<bool()> condition;
+  };
+  WaitId Add(Wait wait);
+  bool IsDue(const Wait& wait) const;
+
+  FrameLoop& _loop;
+  FrameLoop::HookId _hook;
+  WaitId _nextId = 1;
+  std::map<WaitId, Wait> _waits;
+  TaskScheduler* _previousCurrent = nullptr;
+};
+
+}  // namespace Platform
