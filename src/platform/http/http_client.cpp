@@ -1,0 +1,227 @@
+#include "platform/http/http_client.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <stdexcept>
+
+namespace Platform {
+namespace {
+
+constexpr long kMaxRedirects = 5;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) ==
+                                                std::tolower(static_cast<unsigned char>(y)); });
+}
+
+bool HasLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// Why the request cannot be sent, or an empty text when it can.
+std::string Problem(const HttpRequest& request) {
+  if (request.method != "GET" && request.method != "POST") {
+    return "unsupported HTTP method \"" + request.method + "\" (expected \"GET\" or \"POST\")";
+  }
+  if (request.timeoutMs <= 0) {
+    return "timeoutMs must be positive, got " + std::to_string(request.timeoutMs);
+  }
+  for (const auto& [name, value] : request.headers) {
+    if (name.empty() || name.find(':') != std::string::npos || HasLineBreak(name) || HasLineBreak(value)) {
+      return "invalid header \"" + name + "\": names must be non-empty without ':', and neither "
+             "name nor value may contain a line break";
+    }
+  }
+  return {};
+}
+
+std::string Trim(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+// One transfer in flight. Owns its easy handle (attached to the client's multi handle), the
+// header list, and the request body curl reads from while sending.
+struct HttpClient::Transfer {
+  RequestId id = 0;
+  Callback onComplete;
+  std::string body;
+  HttpResponse response;
+  CURLM* multi = nullptr;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  bool attached = false;
+
+  ~Transfer() {
+    if (attached) curl_multi_remove_handle(multi, easy);
+    if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
+  }
+
+  bool AddHeader(const std::string& line) {
+    curl_slist* list = curl_slist_append(headers, line.c_str());
+    if (!list) return false;
+    headers = list;
+    return true;
+  }
+
+  static size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->response.body.append(data, size * count);
+    return size * count;
+  }
+
+  // curl hands over every header line of every response, including interim ones (redirects,
+  // "100 Continue"); only the headers of the last response are kept.
+  static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto& headers = static_cast<Transfer*>(user)->response.headers;
+    const std::string line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+      headers.clear();
+    } else if (const auto colon = line.find(':'); colon != std::string::npos) {
+      headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+    }
+    return size * count;
+  }
+};
+
+HttpClient::HttpClient() {
+  InitCurlOnce();
+  _multi = curl_multi_init();
+  if (!_multi) throw std::runtime_error("HttpClient: curl_multi_init failed");
+}
+
+HttpClient::~HttpClient() {
+  _transfers.clear();
+  _ready.clear();
+  curl_multi_cleanup(_multi);
+}
+
+RequestId HttpClient::Send(HttpRequest request, Callback onComplete) {
+  const RequestId id = _nextId++;
+  if (auto problem = Problem(request); !problem.empty()) {
+    return Refuse(id, std::move(onComplete), std::move(problem));
+  }
+
+  auto transfer = std::make_unique<Transfer>();
+  transfer->id = id;
+  transfer->multi = _multi;
+  transfer->body = std::move(request.body);
+  transfer->easy = curl_easy_init();
+  if (!transfer->easy) return Refuse(id, std::move(onComplete), "could not create a curl transfer");
+
+  bool hasContentType = false;
+  bool headersOk = true;
+  for (const auto& [name, value] : request.headers) {
+    hasContentType = hasContentType || SameName(name, "Content-Type");
+    // curl drops a header given as "Name:"; "Name;" sends it with an empty value.
+    headersOk = headersOk && transfer->AddHeader(value.empty() ? name + ";" : name + ": " + value);
+  }
+  // No "Expect: 100-continue" round trip on large bodies.
+  headersOk = headersOk && transfer->AddHeader("Expect:");
+  // A POST body goes out as given: no form content type implied by curl.
+  if (!hasContentType) headersOk = headersOk && transfer->AddHeader("Content-Type:");
+  if (!headersOk) return Refuse(id, std::move(onComplete), "could not build the request headers");
+
+  CURL* easy = transfer->easy;
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+  if (request.method == "POST") {
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer->body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->body.data());
+  } else {
+    curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  }
+
+  if (const CURLMcode added = curl_multi_add_handle(_multi, easy); added != CURLM_OK) {
+    return Refuse(id, std::move(onComplete), curl_multi_strerror(added));
+  }
+  transfer->attached = true;
+  transfer->onComplete = std::move(onComplete);
+  _transfers.emplace(id, std::move(transfer));
+  return id;
+}
+
+RequestId HttpClient::Refuse(RequestId id, Callback onComplete, std::string problem) {
+  HttpResponse response;
+  response.error = std::move(problem);
+  _ready.push_back({id, std::move(onComplete), std::move(response)});
+  return id;
+}
+
+void HttpClient::Poll() {
+  if (_polling) return;
+  _polling = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{_polling};
+
+  int running = 0;
+  curl_multi_perform(_multi, &running);
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    Transfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    Finish(*transfer, message->data.result);
+  }
+
+  // Only what is ready now; anything queued by the callbacks below waits for the next Poll().
+  for (size_t count = _ready.size(); count > 0 && !_ready.empty(); --count) {
+    Completion completion = std::move(_ready.front());
+    _ready.pop_front();
+    if (!completion.cancelled && completion.onComplete) completion.onComplete(completion.response);
+  }
+}
+
+void HttpClient::Finish(Transfer& transfer, CURLcode result) {
+  HttpResponse response;
+  if (result == CURLE_OK) {
+    response = std::move(transfer.response);
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    response.isHttpError = response.status >= 400;
+  } else {
+    response.isNetworkError = true;
+    response.error = curl_easy_strerror(result);
+  }
+  _ready.push_back({transfer.id, std::move(transfer.onComplete), std::move(response)});
+  _transfers.erase(transfer.id);
+}
+
+void HttpClient::Cancel(RequestId id) {
+  if (_transfers.erase(id) > 0) return;
+  for (auto& completion : _ready) {
+    if (completion.id == id) completion.cancelled = true;
+  }
+}
+
+size_t HttpClient::PendingCount() const {
+  return _transfers.size() + static_cast<size_t>(std::count_if(_ready.begin(), _ready.end(),
+                                                               [](const Completion& c) { return !c.cancelled; }));
+}
+
+}  // namespace Platform

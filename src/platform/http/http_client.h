@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <curl/curl.h>
+
+#include "platform/http/http_request.h"
+#include "platform/http/http_response.h"
+
+namespace Platform {
+
+using RequestId = uint64_t;
+
+// HTTP client over libcurl's multi interface for the single-threaded frame loop. Nothing
+// blocks: Send only starts a transfer, and completions are delivered from Poll(), which the
+// loop calls once per frame. TLS peers and host names are verified; up to 5 redirects are
+// followed; any content encoding is accepted and decoded.
+class HttpClient {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+
+  HttpClient();
+  // Aborts every pending transfer without calling its callback.
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Starts the transfer; onComplete is called exactly once, from a later Poll(), unless the
+  // request is cancelled first. Never calls onComplete from inside Send.
+  RequestId Send(HttpRequest request, Callback onComplete);
+
+  // Advances every transfer and delivers the completions found. Callbacks may call Send and
+  // Cancel; a Poll() made from inside a callback does nothing. Completions that arise during
+  // this delivery wait for the next Poll().
+  void Poll();
+
+  // Drops the request: its callback is never called. Unknown or finished ids are ignored.
+  void Cancel(RequestId id);
+
+  // Requests whose callback is still to come.
+  size_t PendingCount() const;
+
+ private:
+  struct Transfer;
+  struct Completion {
+    RequestId id = 0;
+    Callback onComplete;
+    HttpResponse response;
+    bool cancelled = false;
+  };
+
+  // Queues a request that cannot be sent; it completes on the next Poll() with `problem`.
+  RequestId Refuse(RequestId id, Callback onComplete, std::string problem);
+  void Finish(Transfer& transfer, CURLcode result);
+
+  CURLM* _multi = nullptr;
+  RequestId _nextId = 1;
+  bool _polling = false;
+  std::map<RequestId, std::unique_ptr<Transfer>> _transfers;
+  std::deque<Completion> _ready;
+};
+
+}  // namespace Platform
