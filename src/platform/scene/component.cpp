@@ -1,0 +1,22 @@
+#include "platform/scene/component.h"
+
+#include "platform/scene/game_object.h"
+
+namespace Platform {
+
+Transform& Component::GetTransform() const { return _owner->GetTransform(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (_enabled == enabled) return;
+  _enabled = enabled;
+  if (_owner) _owner->OnComponentEnabledChanged();
+}
+
+bool Component::StartIfNeeded() {
+  if (_started) return false;
+  _started = true;
+  Start();
+  return true;
+}
+
+}  // namespace Platform

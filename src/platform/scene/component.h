@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+
+namespace Platform {
+
+class Container;
+class GameObject;
+class Transform;
+class CloneMap;
+class Collider2D;
+struct Collision2D;
+
+// Behaviour attached to a scene object. The engine calls the hooks: Awake once when the object
+// first becomes live (in a loaded scene and active), OnEnable/OnDisable as it goes live or not,
+// Start before its first Update, Update every frame, LateUpdate after every frame, FixedUpdate
+// every physics step, the contact and trigger hooks after physics steps, OnDestroy when the
+// object is destroyed. Construct is the injection step, run before Awake.
+class Component {
+ public:
+  Component() = default;
+  Component(const Component& other) : _enabled(other._enabled) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& Owner() const { return *_owner; }
+  Transform& GetTransform() const;
+
+  bool IsEnabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  // Enabled and on a live object: the hooks are being called.
+  bool IsActiveAndEnabled() const { return _live; }
+
+  virtual void Construct(Container&) {}
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void FixedUpdate() {}
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+  virtual void OnDestroy() {}
+
+  // Each component knows how to copy itself; references to objects and components inside the
+  // copied tree are then mapped to their copies.
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual void RemapReferences(const CloneMap&) {}
+
+ private:
+  friend class GameObject;
+  friend class SceneManager;
+  GameObject* _owner = nullptr;
+  bool _enabled = true;
+  bool _live = false;
+  bool _awoken = false;
+  bool _started = false;
+  bool StartIfNeeded();
+};
+
+// Copying for components whose copy constructor does the right thing.
+template <class Derived>
+class ComponentOf : public Component {
+ public:
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace Platform

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/clone_map.h"
+#include "platform/scene/component.h"
+#include "platform/scene/transform.h"
+
+namespace Platform {
+
+class Container;
+class Scene;
+
+// A named object in a scene (or a template outside any scene) with a transform, components
+// and ordered children, which it owns. Destruction is deferred to the end of the frame.
+class GameObject {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& Name() const { return _name; }
+  void SetName(std::string name) { _name = std::move(name); }
+  Transform& GetTransform() { return _transform; }
+  const Transform& GetTransform() const { return _transform; }
+  Scene* GetScene() const { return _scene; }
+
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active);
+  // In a loaded scene, active in the hierarchy and not being destroyed.
+  bool IsLive() const;
+  bool IsDestroyed() const { return _destroyRequested; }
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : _components) {
+      if (auto* found = dynamic_cast<T*>(c.get())) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (T* own = GetComponent<T>(); own && (includeInactive || ActiveInHierarchy())) return own;
+    for (auto& child : _children) {
+      if (!includeInactive && !child->ActiveSelf()) continue;
+      if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !_activeSelf) return;
+    for (auto& c : _components) {
+      if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
+    }
+    for (auto& child : _children) child->GetComponentsInChildren(out, includeInactive);
+  }
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  // Creates an object under `parent` (or as a root of `scene`).
+  static GameObject& Create(const std::string& name, Transform* parent);
+  static GameObject& Create(const std::string& name, Scene& scene);
+  // A template: an object held outside any scene, never live, copied by Instantiate.
+  static std::unique_ptr<GameObject> CreateTemplate(const std::string& name);
+
+  // Deep-copies `original` under `parent` (or as a root of `scene`), injects the copy's
+  // components with `container` (Construct), then lets it go live.
+  static GameObject& Instantiate(const GameObject& original, Transform* parent, Container* container = nullptr);
+  static GameObject& Instantiate(const GameObject& original, Scene& scene, Container* container = nullptr);
+  // A deep copy held outside any scene (a new template).
+  std::unique_ptr<GameObject> CloneTemplate() const;
+
+  // Removed at the end of the frame (OnDisable, OnDestroy, then deleted with its children).
+  static void Destroy(GameObject& object);
+  // Keeps a root object alive across scene loads.
+  static void DontDestroyOnLoad(GameObject& object);
+  // The first live object with this name in the loaded scenes.
+  static GameObject* Find(const std::string& name);
+
+  // Engine internals.
+  void InjectTree(Container& container);
+  void RefreshLiveness();
+  void CollectLiveComponents(std::vector<Component*>& out);
+  void CollectDestroyed(std::vector<GameObject*>& out);
+  void DestroyNow();
+  void CallDestroyHooks();
+  std::unique_ptr<GameObject> Detach();
+  void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
+  void SetSceneRecursive(Scene* scene);
+  GameObject* Parent() const { return _parent; }
+  const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
+  void OnComponentEnabledChanged();
+
+ private:
+  friend class Transform;
+  friend class Scene;
+  void Attach(std::unique_ptr<Component> component);
+  std::unique_ptr<GameObject> CloneTree(CloneMap& map) const;
+  void MarkDestroyed();
+  void RefreshLiveness(bool parentLive);
+  void NotifyChanged();
+
+  std::string _name;
+  Transform _transform;
+  bool _activeSelf = true;
+  bool _destroyRequested = false;
+  Scene* _scene = nullptr;
+  GameObject* _parent = nullptr;
+  std::vector<std::unique_ptr<Component>> _components;
+  std::vector<std::unique_ptr<GameObject>> _children;
+};
+
+}  // namespace Platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class Container;
+class GameObject;
+
+// A loaded scene: its root objects (owned) and its container.
+class Scene {
+ public:
+  Scene(std::string name, int buildIndex);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return _name; }
+  int BuildIndex() const { return _buildIndex; }
+  // Objects go live only once the scene has finished loading.
+  bool IsLoaded() const { return _loaded; }
+  Container* GetContainer() const { return _container.get(); }
+  const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
+  GameObject* FindRoot(const std::string& name) const;
+
+  // Engine internals.
+  void SetContainer(std::unique_ptr<Container> container);
+  void SetLoaded(bool loaded);
+  void AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);
+  std::unique_ptr<GameObject> ReleaseRoot(GameObject& object);
+  int RootIndex(const GameObject& object) const;
+  void MoveRoot(GameObject& object, int index);
+  void DestroyAllObjects();
+
+ private:
+  std::string _name;
+  int _buildIndex;
+  bool _loaded = false;
+  std::vector<std::unique_ptr<GameObject>> _roots;
+  std::unique_ptr<Container> _container;
+};
+
+}  // namespace Platform

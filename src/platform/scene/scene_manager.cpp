@@ -1,0 +1,220 @@
+#include "platform/scene/scene_manager.h"
+
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/di/container.h"
+#include "platform/scene/game_object.h"
+
+namespace Platform {
+namespace {
+SceneManager* gCurrent = nullptr;
+// Within the FixedStep phase the physics world steps first (order 0), then contacts are
+// delivered (order 10), then the components' physics-step hooks run.
+constexpr int kFixedUpdateOrder = 20;
+constexpr int kTickOrder = 10;
+}  // namespace
+
+SceneManager::SceneManager(FrameLoop& loop) : _loop(loop) {
+  _persistent = std::make_unique<Scene>(kPersistentSceneName, -1);
+  _persistent->SetLoaded(true);
+  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Input, [this] { ProcessPendingOperations(); }, -1000));
+  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { RunFixedUpdate(); }, kFixedUpdateOrder));
+  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Update, [this] { RunUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Update, [this] { RunTicks(); }, kTickOrder));
+  _hooks.push_back(loop.AddHook(FrameLoop::Phase::LateUpdate, [this] { RunLateUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameLoop::Phase::EndOfFrame, [this] { DestroyPendingObjects(); }));
+  _previousCurrent = gCurrent;
+  gCurrent = this;
+}
+
+SceneManager::~SceneManager() {
+  Shutdown();
+  for (auto id : _hooks) _loop.RemoveHook(id);
+  if (gCurrent == this) gCurrent = _previousCurrent;
+}
+
+SceneManager& SceneManager::Current() {
+  if (!gCurrent) throw std::logic_error("no scene manager is running");
+  return *gCurrent;
+}
+
+bool SceneManager::HasCurrent() { return gCurrent != nullptr; }
+
+void SceneManager::RegisterScene(const std::string& name, int buildIndex, SceneBuilder builder) {
+  _registered.push_back({name, buildIndex, std::move(builder)});
+}
+
+bool SceneManager::IsRegistered(const std::string& name) const { return FindRegistered(name) != nullptr; }
+
+const SceneManager::Registered* SceneManager::FindRegistered(const std::string& name) const {
+  for (auto& r : _registered) {
+    if (r.name == name) return &r;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode,
+                                                             ExtraBindings extraBindings) {
+  if (!FindRegistered(name)) throw std::invalid_argument("scene \"" + name + "\" is not in the build");
+  auto operation = std::make_shared<AsyncOperation>();
+  _pending.push_back({true, name, mode, std::move(extraBindings), operation});
+  return operation;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode,
+                                                             ExtraBindings extraBindings) {
+  for (auto& r : _registered) {
+    if (r.buildIndex == buildIndex) return LoadSceneAsync(r.name, mode, std::move(extraBindings));
+  }
+  throw std::invalid_argument("no scene with build index " + std::to_string(buildIndex));
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
+  if (!GetSceneByName(name)) return nullptr;
+  auto operation = std::make_shared<AsyncOperation>();
+  _pending.push_back({false, name, LoadSceneMode::Additive, {}, operation});
+  return operation;
+}
+
+Scene* SceneManager::GetSceneByName(const std::string& name) const {
+  for (auto& scene : _scenes) {
+    if (scene->Name() == name) return scene.get();
+  }
+  return nullptr;
+}
+
+Scene* SceneManager::ActiveScene() const { return _scenes.empty() ? nullptr : _scenes.front().get(); }
+
+std::vector<Scene*> SceneManager::LoadedScenes() const {
+  std::vector<Scene*> out;
+  for (auto& scene : _scenes) out.push_back(scene.get());
+  return out;
+}
+
+namespace {
+GameObject* FindIn(const GameObject& object, const std::string& name) {
+  if (!object.IsLive()) return nullptr;
+  if (object.Name() == name) return const_cast<GameObject*>(&object);
+  for (auto& child : object.Children()) {
+    if (GameObject* found = FindIn(*child, name)) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
+GameObject* SceneManager::Find(const std::string& name) const {
+  for (auto& scene : _scenes) {
+    for (auto& root : scene->Roots()) {
+      if (GameObject* found = FindIn(*root, name)) return found;
+    }
+  }
+  for (auto& root : _persistent->Roots()) {
+    if (GameObject* found = FindIn(*root, name)) return found;
+  }
+  return nullptr;
+}
+
+void SceneManager::ProcessPendingOperations() {
+  if (_pending.empty()) return;
+  auto pending = std::move(_pending);
+  _pending.clear();
+  for (auto& op : pending) {
+    if (op.load) {
+      Load(op);
+    } else if (Scene* scene = GetSceneByName(op.name)) {
+      Unload(*scene);
+    }
+    op.operation->Complete();
+  }
+}
+
+void SceneManager::Unload(Scene& scene) {
+  scene.DestroyAllObjects();
+  if (Container* container = scene.GetContainer()) container->Dispose();
+  std::erase_if(_scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
+  MarkDirty();
+}
+
+void SceneManager::Load(const Pending& pending) {
+  const Registered* registered = FindRegistered(pending.name);
+  if (pending.mode == LoadSceneMode::Single) {
+    while (!_scenes.empty()) Unload(*_scenes.back());
+  }
+  _scenes.push_back(std::make_unique<Scene>(registered->name, registered->buildIndex));
+  Scene& scene = *_scenes.back();
+  scene.SetContainer(std::make_unique<Container>(_project));
+  Container& container = *scene.GetContainer();
+  if (pending.extraBindings) pending.extraBindings(container);
+  registered->builder(scene, container);
+  container.ResolveEager();
+  for (size_t i = 0; i < scene.Roots().size(); ++i) scene.Roots()[i]->InjectTree(container);
+  scene.SetLoaded(true);
+  container.Initialize();
+  MarkDirty();
+}
+
+const std::vector<Component*>& SceneManager::LiveComponents() {
+  if (_dirty) {
+    _dirty = false;
+    _live.clear();
+    for (auto& scene : _scenes) {
+      for (auto& root : scene->Roots()) root->CollectLiveComponents(_live);
+    }
+    for (auto& root : _persistent->Roots()) root->CollectLiveComponents(_live);
+  }
+  return _live;
+}
+
+namespace {
+template <class Fn>
+void ForEachLive(const std::vector<Component*>& components, Fn fn) {
+  // The list may be rebuilt while hooks run (objects created or destroyed): work on a copy.
+  std::vector<Component*> snapshot = components;
+  for (Component* c : snapshot) {
+    if (c->IsActiveAndEnabled() && !c->Owner().IsDestroyed()) fn(c);
+  }
+}
+}  // namespace
+
+void SceneManager::RunFixedUpdate() {
+  ForEachLive(LiveComponents(), [](Component* c) { c->FixedUpdate(); });
+}
+
+void SceneManager::RunUpdate() {
+  ForEachLive(LiveComponents(), [](Component* c) {
+    c->StartIfNeeded();
+  });
+  ForEachLive(LiveComponents(), [](Component* c) { c->Update(); });
+}
+
+void SceneManager::RunTicks() {
+  if (_project) _project->Tick();
+  for (size_t i = 0; i < _scenes.size(); ++i) {
+    if (Container* container = _scenes[i]->GetContainer()) container->Tick();
+  }
+}
+
+void SceneManager::RunLateUpdate() {
+  ForEachLive(LiveComponents(), [](Component* c) { c->LateUpdate(); });
+}
+
+void SceneManager::DestroyPendingObjects() {
+  std::vector<GameObject*> doomed;
+  auto collect = [&](Scene& scene) {
+    for (auto& root : scene.Roots()) root->CollectDestroyed(doomed);
+  };
+  for (auto& scene : _scenes) collect(*scene);
+  collect(*_persistent);
+  for (GameObject* object : doomed) object->DestroyNow();
+  if (!doomed.empty()) MarkDirty();
+}
+
+void SceneManager::Shutdown() {
+  _pending.clear();
+  while (!_scenes.empty()) Unload(*_scenes.back());
+  _persistent->DestroyAllObjects();
+  _live.clear();
+}
+
+}  // namespace Platform

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/async/awaitables.h"
+#include "platform/async/task_scheduler.h"
+#include "platform/di/container.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene_manager.h"
+
+using namespace Platform;
+
+namespace {
+
+std::vector<std::string> gHooks;
+
+struct Greeting {
+  std::string text;
+};
+
+class Recorder : public ComponentOf<Recorder> {
+ public:
+  explicit Recorder(std::string tag = "") : tag(std::move(tag)) {}
+  void Construct(Container& c) override {
+    auto g = c.TryResolve<Greeting>();
+    gHooks.push_back(tag + ".Construct(" + (g ? g->text : "none") + ")");
+  }
+  void Awake() override { gHooks.push_back(tag + ".Awake"); }
+  void OnEnable() override { gHooks.push_back(tag + ".OnEnable"); }
+  void OnDisable() override { gHooks.push_back(tag + ".OnDisable"); }
+  void Start() override { gHooks.push_back(tag + ".Start"); }
+  void Update() override { ++updates; }
+  void OnDestroy() override { gHooks.push_back(tag + ".OnDestroy"); }
+  std::string tag;
+  int updates = 0;
+};
+
+// Holds a reference to a child: copies must point to their own child.
+class Pointer : public ComponentOf<Pointer> {
+ public:
+  void RemapReferences(const CloneMap& map) override { target = map.Map(target); }
+  GameObject* target = nullptr;
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  SceneTest() {
+    gHooks.clear();
+    scenes.SetProjectContainer(&project);
+    project.BindInstance(std::make_shared<Greeting>(Greeting{"project"}));
+    scenes.RegisterScene("Bootstrap", 0, [](Scene& scene, Container&) {
+      GameObject::Create("entry", scene).AddComponent<Recorder>("entry");
+    });
+    scenes.RegisterScene("Level", 2, [](Scene& scene, Container& c) {
+      gHooks.push_back("build Level");
+      auto greeting = c.Resolve<Greeting>();
+      GameObject::Create("level", scene).AddComponent<Recorder>("level");
+    });
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      clock.Advance(1.0 / 60.0);
+      loop.RunFrame();
+    }
+  }
+  SteppedClock clock;
+  FrameLoop loop{clock};
+  TaskScheduler scheduler{loop};
+  Container project;
+  SceneManager scenes{loop};
+};
+
+}  // namespace
+
+TEST_F(SceneTest, LoadHappensNextFrameWithExtraBindingsBeforeInjection) {
+  auto op = scenes.LoadSceneAsync("Level", LoadSceneMode::Single, [](Container& c) {
+    gHooks.push_back("extra bindings");
+    c.BindInstance(std::make_shared<Greeting>(Greeting{"level"}));
+  });
+  EXPECT_TRUE(gHooks.empty());
+  EXPECT_FALSE(op->IsDone());
+  Frames(1);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"extra bindings", "build Level", "level.Construct(level)",
+                                              "level.Awake", "level.OnEnable", "level.Start"}));
+  Frames(2);
+  EXPECT_EQ(GameObject::Find("level")->GetComponent<Recorder>()->updates, 3);
+}
+
+TEST_F(SceneTest, SingleLoadReplacesScenesButNotPersistentObjects) {
+  scenes.LoadSceneAsync(0, LoadSceneMode::Single);
+  Frames(1);
+  GameObject& keeper = GameObject::Create("keeper", *scenes.ActiveScene());
+  keeper.AddComponent<Recorder>("keeper");
+  GameObject::DontDestroyOnLoad(keeper);
+  gHooks.clear();
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
+  Frames(1);
+  EXPECT_EQ(gHooks.at(0), "entry.OnDisable");
+  EXPECT_EQ(gHooks.at(1), "entry.OnDestroy");
+  EXPECT_EQ(scenes.LoadedScenes().size(), 1u);
+  EXPECT_EQ(scenes.ActiveScene()->Name(), "Level");
+  EXPECT_NE(GameObject::Find("keeper"), nullptr);
+  EXPECT_EQ(GameObject::Find("entry"), nullptr);
+}
+
+TEST_F(SceneTest, UnloadIsAsynchronousAndRefusedForSceneNotLoaded) {
+  EXPECT_EQ(scenes.UnloadSceneAsync("Level"), nullptr);
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Additive);
+  Frames(1);
+  auto op = scenes.UnloadSceneAsync("Level");
+  ASSERT_NE(op, nullptr);
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_NE(scenes.GetSceneByName("Level"), nullptr);
+  Frames(1);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(scenes.GetSceneByName("Level"), nullptr);
+  EXPECT_THROW(scenes.LoadSceneAsync("Nowhere", LoadSceneMode::Single), std::invalid_argument);
+}
+
+TEST_F(SceneTest, InstantiateCopiesTreeInjectsThenAwakes) {
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
+  Frames(1);
+  auto templ = GameObject::CreateTemplate("ball");
+  templ->AddComponent<Recorder>("ball");
+  GameObject& child = GameObject::Create("highlight", &templ->GetTransform());
+  templ->AddComponent<Pointer>().target = &child;
+  templ->GetTransform().SetLocalPosition({1, 2, 0});
+  gHooks.clear();
+
+  Container scene(&project);
+  GameObject& copy = GameObject::Instantiate(*templ, *scenes.ActiveScene(), &scene);
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"ball.Construct(project)", "ball.Awake", "ball.OnEnable"}));
+  EXPECT_EQ(copy.GetComponent<Pointer>()->target, &copy.GetTransform().Find("highlight")->Owner());
+  EXPECT_EQ(copy.GetTransform().Position(), Vec3(1, 2, 0));
+  EXPECT_FALSE(templ->GetComponent<Recorder>()->IsActiveAndEnabled());  // templates never run
+}
+
+TEST_F(SceneTest, DestroyIsDeferredToEndOfFrame) {
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
+  Frames(1);
+  GameObject* level = GameObject::Find("level");
+  GameObject::Create("child", &level->GetTransform()).AddComponent<Recorder>("child");
+  gHooks.clear();
+  GameObject::Destroy(*level);
+  EXPECT_TRUE(level->IsDestroyed());
+  EXPECT_TRUE(gHooks.empty());
+  Frames(1);
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"level.OnDisable", "child.OnDisable", "child.OnDestroy",
+                                              "level.OnDestroy"}));
+  EXPECT_TRUE(scenes.ActiveScene()->Roots().empty());
+}
+
+TEST_F(SceneTest, TransformHierarchySiblingsAndActivation) {
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
+  Frames(1);
+  GameObject& parent = GameObject::Create("parent", *scenes.ActiveScene());
+  parent.GetTransform().SetLocalPosition({10, 0, 0});
+  parent.GetTransform().SetLocalEulerAngles({0, 0, 90});
+  parent.GetTransform().SetLocalScale({2, 2, 1});
+  GameObject& a = GameObject::Create("a", &parent.GetTransform());
+  GameObject& b = GameObject::Create("b", &parent.GetTransform());
+  a.GetTransform().SetLocalPosition({1, 0, 0});
+  Vec3 world = a.GetTransform().Position();
+  EXPECT_NEAR(world.x, 10.0f, 1e-4f);
+  EXPECT_NEAR(world.y, 2.0f, 1e-4f);
+  a.GetTransform().SetParent(nullptr);  // keeps its world position
+  EXPECT_NEAR(a.GetTransform().Position().y, 2.0f, 1e-4f);
+  a.GetTransform().SetParent(&parent.GetTransform(), false);
+  EXPECT_EQ(a.GetTransform().SiblingIndex(), 1);
+  a.GetTransform().SetAsFirstSibling();
+  EXPECT_EQ(&parent.GetTransform().GetChild(0), &a.GetTransform());
+  EXPECT_EQ(b.GetTransform().SiblingIndex(), 1);
+
+  auto& rec = b.AddComponent<Recorder>("b");
+  gHooks.clear();
+  parent.SetActive(false);
+  EXPECT_FALSE(rec.IsActiveAndEnabled());
+  EXPECT_EQ(GameObject::Find("b"), nullptr);
+  parent.SetActive(true);
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"b.OnDisable", "b.OnEnable"}));
+  EXPECT_THROW(parent.GetTransform().SetParent(&b.GetTransform()), std::logic_error);
+}
+
+TEST_F(SceneTest, AwaitingALoadResumesOnTheFrameLoop) {
+  bool loaded = false;
+  auto load = [](SceneManager& s, bool& flag) -> Task<void> {
+    auto op = s.LoadSceneAsync("Level", LoadSceneMode::Single);
+    std::function<bool()> done = [op] { return op->IsDone(); };
+    co_await WaitUntil(done);
+    flag = true;
+  };
+  Task<void> task = load(scenes, loaded);
+  EXPECT_FALSE(loaded);
+  Frames(1);
+  EXPECT_TRUE(loaded);
+}
