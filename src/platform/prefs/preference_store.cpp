@@ -66,8 +66,9 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file) : _file(file
     FailOpen("cannot set up preference file");
   if (mode.empty() || mode.front() != "wal")
     throw PreferenceStoreError("preference file " + _file.string() + " cannot use a write-ahead journal");
-  // Every commit reaches the disk before the write returns.
-  Execute("PRAGMA synchronous = FULL");
+  // A commit survives the game being killed at once; only a power cut can lose the last few
+  // writes (the file stays intact). Waiting for the disk on every write would cost ten times more.
+  Execute("PRAGMA synchronous = NORMAL");
   if (empty) {
     Execute("BEGIN IMMEDIATE");
     // Another process may have set the file up in the meantime.

@@ -1,0 +1,88 @@
+#include "platform/engine/engine.h"
+
+#include <SDL.h>
+
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/async/task.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+
+namespace Platform {
+namespace {
+Engine* gCurrent = nullptr;
+// The HTTP client is polled with the other awaiters, before tasks waiting on frames resume.
+constexpr int kHttpPollOrder = -10;
+}  // namespace
+
+Engine::Engine(EngineOptions options) : _options(std::move(options)) {
+  if (_options.dataDir.empty()) throw std::invalid_argument("the engine needs a data folder");
+  std::error_code error;
+  std::filesystem::create_directories(_options.dataDir, error);
+  if (error) {
+    throw std::runtime_error("cannot create data folder " + _options.dataDir.string() + ": " + error.message());
+  }
+  Random::Seed(_options.seed);
+  _prefs = PreferenceStore::Open(_options.dataDir / kPreferenceFileName);
+
+  if (_options.steppedClock) {
+    auto stepped = std::make_unique<SteppedClock>();
+    _stepped = stepped.get();
+    _clock = std::move(stepped);
+  } else {
+    _clock = std::make_unique<RealClock>();
+  }
+  _loop = std::make_unique<FrameLoop>(*_clock);
+  _scheduler = std::make_unique<TaskScheduler>(*_loop);
+  _http = std::make_unique<HttpClient>();
+  _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Awaiters, [this] { _http->Poll(); }, kHttpPollOrder));
+  _audio = std::make_shared<AudioSystem>(_options.audioOutput ? AudioDevice::Open() : AudioDevice());
+  _hooks.push_back(_loop->AddHook(FrameLoop::Phase::LateUpdate, [this] { _audio->Update(); }, 100));
+  _project = std::make_unique<Container>();
+  _scenes = std::make_unique<SceneManager>(*_loop);
+  _scenes->SetProjectContainer(_project.get());
+
+  _previousCurrent = gCurrent;
+  gCurrent = this;
+}
+
+Engine::~Engine() {
+  // Scenes first (their objects use the services), then the project's services, then tasks still
+  // waiting, then the facilities.
+  _scenes->Shutdown();
+  _project->Dispose();
+  DestroyDetachedTasks();
+  _scenes.reset();
+  _project.reset();
+  for (auto id : _hooks) _loop->RemoveHook(id);
+  _scheduler.reset();
+  _http.reset();
+  _audio.reset();
+  _loop.reset();
+  if (gCurrent == this) gCurrent = _previousCurrent;
+}
+
+Engine& Engine::Current() {
+  if (!gCurrent) throw std::logic_error("no engine is running");
+  return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+void Engine::RunFrame(double seconds) {
+  if (_stepped) _stepped->Advance(seconds);
+  _loop->RunFrame();
+}
+
+void Engine::Advance(double seconds, double frameSeconds) {
+  int frames = static_cast<int>(seconds / frameSeconds + 0.5);
+  for (int i = 0; i < frames; ++i) RunFrame(frameSeconds);
+}
+
+void Engine::OpenUrl(const std::string& url) {
+  _openedUrls.push_back(url);
+  if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open " + url + ": " + SDL_GetError());
+}
+
+}  // namespace Platform

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "platform/async/awaitables.h"
+#include "platform/http/http_awaitable.h"
+#include "support/local_http_server.h"
+#include "support/test_engine.h"
+
+using namespace Platform;
+
+TEST(EngineTest, AwaitedHttpResponseResumesFromTheFrameLoop) {
+  TestSupport::LocalHttpServer server;
+  server.Server().Get("/status", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
+  server.Start();
+  TestSupport::TestEngine engine;
+  std::string body;
+  auto fetch = [](Engine& e, std::string url, std::string& out) -> Task<void> {
+    HttpRequest request;
+    request.url = url;
+    HttpResponse response = co_await SendAsync(e.Http(), std::move(request));
+    out = response.body;
+  };
+  Task<void> task = fetch(*engine, server.Url("/status"), body);
+  for (int i = 0; i < 2000 && !task.IsCompleted(); ++i) {
+    engine->RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(task.IsCompleted());
+  EXPECT_EQ(body, "ok");
+}
+
+TEST(EngineTest, PreferencesSurviveARestartAndFramesAdvanceGameTime) {
+  TestSupport::TestEngine engine;
+  engine->Prefs().SetInt("level_index", 4);
+  engine->Advance(2.0);
+  EXPECT_NEAR(engine->Loop().Time().time, 2.0, 1e-6);
+  EXPECT_EQ(engine->Loop().Time().frameCount, 120u);
+  engine.Restart();
+  EXPECT_EQ(engine->Prefs().GetInt("level_index"), 4);
+}
+
+TEST(EngineTest, ShutdownDestroysTasksStillWaiting) {
+  TestSupport::TestEngine engine;
+  auto forever = []() -> Task<void> {
+    for (;;) co_await Delay(1.0);
+  };
+  forever().Forget();
+  engine->Advance(0.5);
+  EXPECT_EQ(DetachedTaskCount(), 1u);
+  engine.Restart();
+  EXPECT_EQ(DetachedTaskCount(), 0u);
+}
+
+TEST(EngineTest, UnusableDataFolderOrPreferenceFileIsAClearError) {
+  TestSupport::TempDir dir;
+  std::ofstream(dir / "file") << "x";
+  EngineOptions options;
+  options.dataDir = dir / "file" / "sub";
+  try {
+    Engine engine(options);
+    FAIL();
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot create data folder"), std::string::npos);
+  }
+  std::ofstream(dir / Engine::kPreferenceFileName) << "not a database";
+  options.dataDir = dir.Path();
+  EXPECT_THROW(Engine engine(options), PreferenceStoreError);
+}
