@@ -1,0 +1,188 @@
+#include "platform/render/painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/render/render_error.h"
+#include "platform/render/sdl_color.h"
+
+namespace Platform {
+
+namespace {
+
+// SDL truncates scaled destinations to whole pixels; a hair more keeps a value that is a whole
+// number of output pixels from landing one pixel short.
+constexpr float kPixelSlack = 0.01f;
+
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// A logical destination for a texture of `width` x `height` output pixels whose top-left corner
+// is nearest `topLeft`, snapped to whole output pixels so the software renderer copies it unscaled.
+SDL_FRect PixelAligned(Vec2 topLeft, int width, int height, float scale) {
+  return {(std::round(topLeft.x * scale) + kPixelSlack) / scale, (std::round(topLeft.y * scale) + kPixelSlack) / scale,
+          (width + kPixelSlack) / scale, (height + kPixelSlack) / scale};
+}
+
+Vec2 AnchorFraction(TextAnchor anchor) {
+  int index = static_cast<int>(anchor);
+  return {(index % 3) * 0.5f, (index / 3) * 0.5f};
+}
+
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer, const PainterOptions& options)
+    : _renderer(renderer),
+      _shapes(renderer, options.discCacheCapacity, options.roundedRectCacheCapacity),
+      _text(renderer, options.regularFont, options.boldFont, options.textCacheCapacity) {}
+
+float Painter::OutputScale() const {
+  float sx = 1.0f, sy = 1.0f;
+  SDL_RenderGetScale(_renderer, &sx, &sy);
+  return sy > 0.0f ? sy : 1.0f;
+}
+
+void Painter::Copy(const Texture& texture, const SDL_Rect* source, const SDL_FRect& dest, Color tint, double rotation,
+                   SDL_RendererFlip flip) {
+  SDL_Color c = ToSdlColor(tint);
+  SDL_SetTextureColorMod(texture.Handle(), c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture.Handle(), c.a);
+  // The plain copy is much cheaper on the software renderer (no rotated intermediate surface).
+  if (rotation == 0.0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(_renderer, texture.Handle(), source, &dest);
+  } else {
+    SDL_RenderCopyExF(_renderer, texture.Handle(), source, &dest, rotation, nullptr, flip);
+  }
+}
+
+void Painter::FillRect(const Rect& rect, Color color) {
+  SDL_Color c = ToSdlColor(color);
+  if (c.a == 0) return;
+  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+  // Opaque fills need no blending, which makes them several times faster in software.
+  SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_FRect r = ToSdl(rect);
+  SDL_RenderFillRectF(_renderer, &r);
+}
+
+void Painter::FillRoundedRect(const Rect& rect, float radius, Color color, float rotation) {
+  if (rect.width <= 0.0f || rect.height <= 0.0f || color.a <= 0.0f) return;
+  float scale = OutputScale();
+  int w = static_cast<int>(std::lround(rect.width * scale));
+  int h = static_cast<int>(std::lround(rect.height * scale));
+  const Texture& texture = _shapes.RoundedRect(w, h, static_cast<int>(std::lround(std::max(radius, 0.0f) * scale)));
+  Vec2 size = Vec2(static_cast<float>(texture.Width()), static_cast<float>(texture.Height())) / scale;
+  Copy(texture, nullptr, PixelAligned(rect.Center() - size * 0.5f, texture.Width(), texture.Height(), scale), color,
+       rotation);
+}
+
+void Painter::VerticalGradient(const Rect& rect, Color top, Color bottom) {
+  // One band per output row: the software renderer fills rows about thirty times faster than it
+  // shades a two-triangle mesh with interpolated colours.
+  float scale = OutputScale();
+  int rows = static_cast<int>(std::lround(rect.height * scale));
+  if (rows <= 0 || rect.width <= 0.0f) return;
+  float firstRow = std::round(rect.y * scale);
+  for (int i = 0; i < rows; ++i) {
+    Color c = Color::Lerp(top, bottom, rows > 1 ? static_cast<float>(i) / (rows - 1) : 0.0f);
+    FillRect({rect.x, (firstRow + i + kPixelSlack) / scale, rect.width, (1.0f + kPixelSlack) / scale}, c);
+  }
+}
+
+void Painter::DrawDisc(DiscKind kind, Vec2 center, float radius, Color color) {
+  SDL_Color c = ToSdlColor(color);
+  if (radius <= 0.0f || c.a == 0) return;
+  float scale = OutputScale();
+  int diameter = std::max(1, static_cast<int>(std::lround(2.0f * radius * scale)));
+  const Texture& texture = _shapes.Disc(kind, diameter, (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b);
+  // The texture carries the colour; only alpha is modulated.
+  Color alphaOnly = kWhite.WithAlpha(color.a);
+  if (diameter > ShapeTextures::kMaxDiscDiameter) {
+    Copy(texture, nullptr, ToSdl(Rect::FromCenter(center, {2.0f * radius, 2.0f * radius})), alphaOnly);
+    return;
+  }
+  Copy(texture, nullptr, PixelAligned(center - Vec2(radius, radius), diameter, diameter, scale), alphaOnly);
+}
+
+void Painter::FillCircle(Vec2 center, float radius, Color color) { DrawDisc(DiscKind::Circle, center, radius, color); }
+
+void Painter::Ball(Vec2 center, float radius, Color color) { DrawDisc(DiscKind::Ball, center, radius, color); }
+
+void Painter::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
+  Vec2 along = (to - from).Normalized();
+  if (along == Vec2{} || thickness <= 0.0f) return;
+  Vec2 side = Vec2(-along.y, along.x) * (thickness * 0.5f);
+  Vertex quad[4] = {{from + side, color}, {to + side, color}, {from - side, color}, {to - side, color}};
+  const int indices[6] = {0, 1, 2, 1, 3, 2};
+  DrawGeometry(quad, indices);
+}
+
+void Painter::DrawTexture(const Texture& texture, const Rect& dest, const SpriteStyle& style) {
+  if (!texture || style.tint.a <= 0.0f) return;
+  const SDL_Rect* source = style.source ? &*style.source : nullptr;
+  int flip = (style.flipX ? SDL_FLIP_HORIZONTAL : 0) | (style.flipY ? SDL_FLIP_VERTICAL : 0);
+  Copy(texture, source, ToSdl(dest), style.tint, style.rotation, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::DrawTextureFilled(const Texture& texture, const Rect& dest, FillMethod method, FillOrigin origin,
+                                float amount, Color tint) {
+  amount = Clamp01(amount);
+  if (!texture || amount <= 0.0f) return;
+  SDL_Rect source{0, 0, texture.Width(), texture.Height()};
+  Rect d = dest;
+  if (method == FillMethod::Horizontal) {
+    source.w = static_cast<int>(std::lround(texture.Width() * amount));
+    d.width = dest.width * amount;
+    if (origin == FillOrigin::End) {
+      source.x = texture.Width() - source.w;
+      d.x = dest.x + dest.width - d.width;
+    }
+  } else {
+    source.h = static_cast<int>(std::lround(texture.Height() * amount));
+    d.height = dest.height * amount;
+    if (origin == FillOrigin::Start) {  // from the bottom
+      source.y = texture.Height() - source.h;
+      d.y = dest.y + dest.height - d.height;
+    }
+  }
+  if (source.w <= 0 || source.h <= 0) return;
+  Copy(texture, &source, ToSdl(d), tint);
+}
+
+void Painter::DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices, const Texture* texture) {
+  if (vertices.empty()) return;
+  _vertexScratch.clear();
+  for (const Vertex& v : vertices) {
+    _vertexScratch.push_back({{v.position.x, v.position.y}, ToSdlColor(v.color), {v.uv.x, v.uv.y}});
+  }
+  SDL_Texture* handle = texture != nullptr ? texture->Handle() : nullptr;
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);  // untextured meshes blend by the draw mode
+  if (handle != nullptr) {
+    SDL_SetTextureColorMod(handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(handle, 255);
+  }
+  int result = SDL_RenderGeometry(_renderer, handle, _vertexScratch.data(), static_cast<int>(_vertexScratch.size()),
+                                  indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+  if (result != 0) throw RenderError(std::string("cannot draw geometry: ") + SDL_GetError());
+}
+
+void Painter::Text(std::string_view text, Vec2 position, const TextStyle& style) {
+  if (text.empty() || style.color.a <= 0.0f || style.size <= 0.0f) return;
+  float scale = OutputScale();
+  // Rendered at the output size so glyphs are not resampled.
+  const Texture* texture = _text.Get(text, style.weight, std::max(1, static_cast<int>(std::lround(style.size * scale))));
+  if (texture == nullptr) return;
+  Vec2 size = Vec2(static_cast<float>(texture->Width()), static_cast<float>(texture->Height())) / scale;
+  Vec2 anchor = AnchorFraction(style.anchor);
+  Vec2 topLeft{position.x - size.x * anchor.x, position.y - size.y * anchor.y};
+  Copy(*texture, nullptr, PixelAligned(topLeft, texture->Width(), texture->Height(), scale), style.color);
+}
+
+Vec2 Painter::MeasureText(std::string_view text, float size, FontWeight weight) {
+  if (size <= 0.0f) return {};
+  float scale = OutputScale();
+  TextExtent extent = _text.Measure(text, weight, std::max(1, static_cast<int>(std::lround(size * scale))));
+  return Vec2(static_cast<float>(extent.width), static_cast<float>(extent.height)) / scale;
+}
+
+}  // namespace Platform

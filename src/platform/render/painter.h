@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include <SDL.h>
+
+#include "platform/core/vector_math.h"
+#include "platform/render/color.h"
+#include "platform/render/rect.h"
+#include "platform/render/shape_textures.h"
+#include "platform/render/text_renderer.h"
+#include "platform/render/texture.h"
+
+namespace Platform {
+
+// A mesh vertex in logical pixels; uv is in 0..1 of the texture (ignored without one).
+struct Vertex {
+  Vec2 position;
+  Color color = kWhite;
+  Vec2 uv;
+};
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+struct TextStyle {
+  float size = 32.0f;  // line size in logical pixels
+  Color color = kWhite;
+  FontWeight weight = FontWeight::Regular;
+  TextAnchor anchor = TextAnchor::UpperLeft;  // which point of the text box sits at the position
+};
+
+struct SpriteStyle {
+  Color tint = kWhite;
+  float rotation = 0.0f;  // degrees, clockwise on screen, about the centre of the destination
+  bool flipX = false;
+  bool flipY = false;
+  std::optional<SDL_Rect> source;  // part of the texture in texels; the whole texture when empty
+};
+
+// How an image is cut when partly filled: horizontally from the left (Start) or right (End),
+// vertically from the bottom (Start) or top (End).
+enum class FillMethod { Horizontal, Vertical };
+enum class FillOrigin { Start, End };
+
+struct PainterOptions {
+  std::filesystem::path regularFont;
+  std::filesystem::path boldFont;
+  std::size_t textCacheCapacity = 256;
+  std::size_t discCacheCapacity = 256;  // tinted circle and ball textures (colour x size)
+  std::size_t roundedRectCacheCapacity = 64;
+};
+
+// Draws in logical pixel coordinates (y down). Draw order is call order; sorting is the caller's.
+class Painter {
+ public:
+  // Loads the fonts; throws RenderError naming a font file that is missing or unreadable.
+  Painter(SDL_Renderer* renderer, const PainterOptions& options);
+
+  void FillRect(const Rect& rect, Color color);
+  void FillRoundedRect(const Rect& rect, float radius, Color color, float rotation = 0.0f);
+  void VerticalGradient(const Rect& rect, Color top, Color bottom);
+  void FillCircle(Vec2 center, float radius, Color color);
+  // Circles and balls are cached per colour and pixel size, so a palette of colours is cheap and a
+  // colour that changes every frame costs a small texture each time. Their alpha is free to change.
+  // A shaded ball with a soft highlight at its upper left.
+  void Ball(Vec2 center, float radius, Color color);
+  void DrawLine(Vec2 from, Vec2 to, float thickness, Color color);
+  void DrawTexture(const Texture& texture, const Rect& dest, const SpriteStyle& style = {});
+  // Draws the part `amount` (0..1) of the image, cut as an image fill does (the texture is not stretched).
+  void DrawTextureFilled(const Texture& texture, const Rect& dest, FillMethod method, FillOrigin origin, float amount,
+                         Color tint = kWhite);
+  // Triangles by index triplets, or consecutive vertex triplets when there are no indices.
+  // Throws RenderError when SDL refuses them (e.g. an index out of range).
+  void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices = {}, const Texture* texture = nullptr);
+  void Text(std::string_view text, Vec2 position, const TextStyle& style);
+  // The size of the text box in logical pixels.
+  Vec2 MeasureText(std::string_view text, float size, FontWeight weight = FontWeight::Regular);
+
+  std::size_t CachedTextCount() const { return _text.CachedCount(); }
+
+ private:
+  float OutputScale() const;
+  void DrawDisc(DiscKind kind, Vec2 center, float radius, Color color);
+  void Copy(const Texture& texture, const SDL_Rect* source, const SDL_FRect& dest, Color tint, double rotation = 0.0,
+            SDL_RendererFlip flip = SDL_FLIP_NONE);
+
+  SDL_Renderer* _renderer;
+  ShapeTextures _shapes;
+  TextRenderer _text;
+  std::vector<SDL_Vertex> _vertexScratch;
+};
+
+}  // namespace Platform

@@ -1,0 +1,106 @@
+#include "platform/render/shape_textures.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/core/vector_math.h"
+#include "platform/render/render_error.h"
+
+namespace Platform {
+
+namespace {
+
+struct Rgb {
+  float r, g, b;
+};
+
+struct Texel {
+  Rgb color;
+  float alpha;
+};
+
+Rgb Unpack(std::uint32_t rgb) {
+  return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f};
+}
+
+std::uint32_t Channel(float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
+
+// Fills an ARGB surface texel by texel from shade(x, y) at texel centres and uploads it.
+template <typename Shade>
+Texture MakeTexture(SDL_Renderer* renderer, int width, int height, const std::string& what, Shade shade) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) throw RenderError("cannot make the " + what + " texture: " + SDL_GetError());
+  for (int y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < width; ++x) {
+      Texel t = shade(x + 0.5f, y + 0.5f);
+      row[x] = (Channel(t.alpha) << 24) | (Channel(t.color.r) << 16) | (Channel(t.color.g) << 8) | Channel(t.color.b);
+    }
+  }
+  try {
+    Texture texture = Texture::FromSurface(renderer, surface, "the " + what);
+    SDL_FreeSurface(surface);
+    return texture;
+  } catch (...) {
+    SDL_FreeSurface(surface);
+    throw;
+  }
+}
+
+// Coverage of a pixel whose centre lies `distance` outside an edge (negative inside): one pixel of ramp.
+float Coverage(float distance) { return Clamp01(0.5f - distance); }
+
+Texture MakeDisc(SDL_Renderer* renderer, DiscKind kind, int diameter, Rgb tint) {
+  float r = diameter * 0.5f;
+  if (kind == DiscKind::Circle) {
+    return MakeTexture(renderer, diameter, diameter, "circle", [=](float x, float y) {
+      return Texel{tint, Coverage(std::hypot(x - r, y - r) - r)};
+    });
+  }
+  // Lit from the upper left: full colour there, darker towards the lower-right rim, with a soft
+  // white highlight up and left of the centre.
+  return MakeTexture(renderer, diameter, diameter, "ball", [=](float x, float y) {
+    float toLight = std::hypot(x - r * 0.6f, y - r * 0.6f) / (r * 2.2f);
+    float shade = 1.0f - 0.35f * toLight * toLight;
+    float spot = Clamp01(1.0f - std::hypot(x - r * 0.7f, y - r * 0.65f) / (r * 0.45f));
+    float highlight = 0.7f * spot * spot;
+    Rgb c{Lerp(tint.r * shade, 1.0f, highlight), Lerp(tint.g * shade, 1.0f, highlight), Lerp(tint.b * shade, 1.0f, highlight)};
+    return Texel{c, Coverage(std::hypot(x - r, y - r) - r)};
+  });
+}
+
+}  // namespace
+
+ShapeTextures::ShapeTextures(SDL_Renderer* renderer, std::size_t discCapacity, std::size_t roundedRectCapacity)
+    : _renderer(renderer), _discs(discCapacity), _roundedRects(roundedRectCapacity) {}
+
+const Texture& ShapeTextures::Disc(DiscKind kind, int diameter, std::uint32_t rgb) {
+  diameter = std::clamp(diameter, 1, kMaxDiscDiameter);
+  std::uint64_t key = (std::uint64_t(kind) << 40) | (std::uint64_t(diameter) << 24) | (rgb & 0xFFFFFF);
+  if (Texture* cached = _discs.Find(key)) return *cached;
+  return _discs.Insert(key, MakeDisc(_renderer, kind, diameter, Unpack(rgb)));
+}
+
+const Texture& ShapeTextures::RoundedRect(int width, int height, int radius) {
+  width = std::clamp(width, 1, kMaxRectSide);
+  height = std::clamp(height, 1, kMaxRectSide);
+  radius = std::clamp(radius, 0, std::min(width, height) / 2);
+  std::uint64_t key = (std::uint64_t(width) << 42) | (std::uint64_t(height) << 21) | std::uint64_t(radius);
+  if (Texture* cached = _roundedRects.Find(key)) return *cached;
+
+  float halfW = width * 0.5f, halfH = height * 0.5f, r = static_cast<float>(radius);
+  Texture texture = MakeTexture(_renderer, width, height, "rounded rectangle", [=](float x, float y) {
+    // Signed distance to the rounded box.
+    float qx = std::abs(x - halfW) - (halfW - r);
+    float qy = std::abs(y - halfH) - (halfH - r);
+    float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
+    float inside = std::min(std::max(qx, qy), 0.0f);
+    return Texel{{1.0f, 1.0f, 1.0f}, Coverage(outside + inside - r)};
+  });
+  return _roundedRects.Insert(key, std::move(texture));
+}
+
+}  // namespace Platform

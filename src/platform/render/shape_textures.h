@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/render/lru_cache.h"
+#include "platform/render/texture.h"
+
+namespace Platform {
+
+enum class DiscKind { Circle, Ball };
+
+// Anti-aliased shape textures, made at the size they are drawn at in output pixels so copies are
+// (nearly) unscaled: sharp edges and fast software blits. Discs are made already tinted: the
+// software renderer blends a texture three times faster when it need not modulate its colour.
+class ShapeTextures {
+ public:
+  static constexpr int kMaxDiscDiameter = 256;
+  static constexpr int kMaxRectSide = 4096;
+
+  ShapeTextures(SDL_Renderer* renderer, std::size_t discCapacity, std::size_t roundedRectCapacity);
+
+  // An opaque disc of the colour 0xRRGGBB and the given diameter in pixels (clamped to
+  // 1..kMaxDiscDiameter; larger ones get scaled). Valid until the next call.
+  const Texture& Disc(DiscKind kind, int diameter, std::uint32_t rgb);
+  // A white rounded rectangle of the given pixel size (each side clamped to 1..kMaxRectSide) and
+  // corner radius, tinted when drawn. Valid until the next call.
+  const Texture& RoundedRect(int width, int height, int radius);
+
+ private:
+  SDL_Renderer* _renderer;
+  LruCache<std::uint64_t, Texture> _discs;
+  LruCache<std::uint64_t, Texture> _roundedRects;
+};
+
+}  // namespace Platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/render/font_face.h"
+#include "platform/render/lru_cache.h"
+#include "platform/render/texture.h"
+
+namespace Platform {
+
+enum class FontWeight { Regular, Bold };
+
+struct TextExtent {
+  int width = 0;
+  int height = 0;
+};
+
+// Renders strings with SDL_ttf in white (tinted when drawn) and keeps the most recently used
+// ones as textures, keyed by weight, pixel size and text.
+class TextRenderer {
+ public:
+  TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& regularFont, const std::filesystem::path& boldFont,
+               std::size_t capacity);
+
+  TextExtent Measure(std::string_view text, FontWeight weight, int pixelSize);
+  // The texture of the text, or nullptr for an empty text; valid until the next call.
+  const Texture* Get(std::string_view text, FontWeight weight, int pixelSize);
+  std::size_t CachedCount() const { return _cache.Size(); }
+
+ private:
+  FontFace& Face(FontWeight weight) { return weight == FontWeight::Bold ? _bold : _regular; }
+
+  SDL_Renderer* _renderer;
+  FontFace _regular;
+  FontFace _bold;
+  LruCache<std::string, Texture> _cache;
+  std::string _scratch;  // reused for keys and NUL-terminated copies, so cache hits do not allocate
+};
+
+}  // namespace Platform

@@ -1,0 +1,209 @@
+#include "platform/render/painter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/render/render_device.h"
+#include "platform/render/render_error.h"
+#include "render_test_support.h"
+#include "support/temp_dir.h"
+
+namespace Platform {
+namespace {
+
+using RenderTest::ColorNear;
+
+const Color kBackground = Color::FromHex(0x102030);
+
+class PainterTest : public ::testing::Test {
+ protected:
+  PainterTest() : _device(RenderTest::MakeDevice(200, 200)) { _device->BeginFrame(kBackground); }
+  Painter& Paint() { return _device->Paint(); }
+  PixelBuffer Read() { return _device->ReadPixels(); }
+
+  int CountNonBackground(const PixelBuffer& pixels) {
+    int count = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+      for (int x = 0; x < pixels.width; ++x) count += ColorNear(pixels.At(x, y), kBackground) ? 0 : 1;
+    }
+    return count;
+  }
+
+  std::unique_ptr<RenderDevice> _device;
+};
+
+TEST_F(PainterTest, FillRectCoversItsPixelsOnly) {
+  Paint().FillRect({20.0f, 30.0f, 40.0f, 10.0f}, Color::FromHex(0x00FF00));
+  PixelBuffer pixels = Read();
+  EXPECT_TRUE(ColorNear(pixels.At(20, 30), Color::FromHex(0x00FF00)));
+  EXPECT_TRUE(ColorNear(pixels.At(59, 39), Color::FromHex(0x00FF00)));
+  EXPECT_TRUE(ColorNear(pixels.At(19, 30), kBackground));
+  EXPECT_TRUE(ColorNear(pixels.At(60, 35), kBackground));
+  EXPECT_TRUE(ColorNear(pixels.At(30, 40), kBackground));
+}
+
+TEST_F(PainterTest, TranslucentFillBlendsOverTheFrame) {
+  Paint().FillRect({0.0f, 0.0f, 10.0f, 10.0f}, kWhite.WithAlpha(0.5f));
+  EXPECT_TRUE(ColorNear(Read().At(5, 5), Color::Lerp(kBackground, kWhite, 0.5f), 4.0f / 255.0f));
+}
+
+TEST_F(PainterTest, CirclesAndBallsCoverTheirDiscOnly) {
+  const Color red = Color::FromHex(0xFF0000);
+  Paint().FillCircle({50.0f, 50.0f}, 20.0f, red);
+  Paint().Ball({150.0f, 150.0f}, 20.0f, red);
+  PixelBuffer pixels = Read();
+  struct Probe {
+    int x, y;
+    bool inside;
+  };
+  for (Vec2 c : {Vec2(50, 50), Vec2(150, 150)}) {
+    const Probe probes[] = {{0, 0, true}, {17, 0, true}, {0, -17, true}, {-12, 12, true},
+                            {23, 0, false}, {0, 23, false}, {16, 16, false}, {-16, -16, false}};
+    for (const Probe& p : probes) {
+      Color got = pixels.At(static_cast<int>(c.x) + p.x, static_cast<int>(c.y) + p.y);
+      EXPECT_EQ(!ColorNear(got, kBackground), p.inside) << "centre " << c.x << " offset " << p.x << "," << p.y;
+    }
+  }
+  EXPECT_TRUE(ColorNear(pixels.At(50, 50), red));
+  // A ball is tinted: red dominates, and its highlight (upper left) is brighter than its lower right.
+  Color highlight = pixels.At(144, 143), shade = pixels.At(160, 160);
+  EXPECT_GT(highlight.r, highlight.b);
+  EXPECT_GT(highlight.g + highlight.b, shade.g + shade.b);
+  EXPECT_GT(highlight.r, shade.r);
+}
+
+TEST_F(PainterTest, RoundedRectLeavesItsCornersOut) {
+  const Color blue = Color::FromHex(0x0000FF);
+  Paint().FillRoundedRect({20.0f, 20.0f, 100.0f, 60.0f}, 20.0f, blue);
+  PixelBuffer pixels = Read();
+  EXPECT_TRUE(ColorNear(pixels.At(70, 50), blue));
+  EXPECT_TRUE(ColorNear(pixels.At(21, 50), blue));  // straight edge
+  EXPECT_TRUE(ColorNear(pixels.At(21, 21), kBackground));  // cut corner
+  EXPECT_TRUE(ColorNear(pixels.At(118, 78), kBackground));
+  EXPECT_TRUE(ColorNear(pixels.At(122, 50), kBackground));
+}
+
+TEST_F(PainterTest, RotatedRoundedRectTurnsAboutItsCentre) {
+  const Color blue = Color::FromHex(0x0000FF);
+  Paint().FillRoundedRect(Rect::FromCenter({100.0f, 100.0f}, {120.0f, 20.0f}), 4.0f, blue, 90.0f);
+  PixelBuffer pixels = Read();
+  EXPECT_TRUE(ColorNear(pixels.At(100, 50), blue));    // now tall
+  EXPECT_TRUE(ColorNear(pixels.At(150, 100), kBackground));  // no longer wide
+}
+
+TEST(PainterGradientTest, VerticalGradientRunsFromTopToBottomWithoutGaps) {
+  RenderOptions options;  // 720x1280 logical scaled into 540x960
+  options.headless = true;
+  auto device = RenderDevice::Create(options);
+  device->BeginFrame(kBlack);
+  const Color top = Color::FromHex(0xFF0000), bottom = Color::FromHex(0x0000FF);
+  device->Paint().VerticalGradient({0.0f, 0.0f, 720.0f, 1280.0f}, top, bottom);
+  PixelBuffer pixels = device->ReadPixels();
+  EXPECT_TRUE(ColorNear(pixels.At(270, 0), top));
+  EXPECT_TRUE(ColorNear(pixels.At(270, 959), bottom));
+  EXPECT_TRUE(ColorNear(pixels.At(270, 480), Color::Lerp(top, bottom, 0.5f), 4.0f / 255.0f));
+  float previousRed = 2.0f;
+  for (int y = 0; y < 960; ++y) {
+    Color c = pixels.At(539, y);
+    ASSERT_GT(c.r + c.b, 0.9f) << "row " << y << " left unpainted";
+    ASSERT_LE(c.r, previousRed) << "row " << y;
+    previousRed = c.r;
+  }
+}
+
+TEST_F(PainterTest, GeometryInterpolatesVertexColours) {
+  const Color red = Color::FromHex(0xFF0000), green = Color::FromHex(0x00FF00), blue = Color::FromHex(0x0000FF);
+  const Vertex triangle[] = {{{10.0f, 10.0f}, red}, {{190.0f, 10.0f}, green}, {{10.0f, 190.0f}, blue}};
+  const int indices[] = {0, 1, 2};
+  Paint().DrawGeometry(triangle, indices);
+  PixelBuffer pixels = Read();
+  EXPECT_TRUE(ColorNear(pixels.At(12, 12), red, 12.0f / 255.0f));
+  EXPECT_TRUE(ColorNear(pixels.At(185, 12), green, 12.0f / 255.0f));
+  EXPECT_TRUE(ColorNear(pixels.At(12, 185), blue, 12.0f / 255.0f));
+  EXPECT_TRUE(ColorNear(pixels.At(150, 150), kBackground));  // beyond the hypotenuse
+}
+
+TEST_F(PainterTest, GeometryWithAnIndexOutOfRangeIsAnError) {
+  const Vertex triangle[] = {{{0, 0}}, {{10, 0}}, {{0, 10}}};
+  const int indices[] = {0, 1, 3};
+  EXPECT_THROW(Paint().DrawGeometry(triangle, indices), RenderError);
+}
+
+TEST_F(PainterTest, TextDrawsPixelsInItsColourAtItsAnchor) {
+  const Color yellow = Color::FromHex(0xFFFF00);
+  Paint().Text("Level 12", {100.0f, 100.0f}, {.size = 24.0f, .color = yellow, .anchor = TextAnchor::MiddleCenter});
+  PixelBuffer pixels = Read();
+  EXPECT_GT(CountNonBackground(pixels), 50);
+  int leftHalf = 0, rightHalf = 0, yellowish = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 200; ++x) {
+      Color c = pixels.At(x, y);
+      if (ColorNear(c, kBackground)) continue;
+      EXPECT_NEAR(y, 100, 20);
+      (x < 100 ? leftHalf : rightHalf)++;
+      yellowish += ColorNear(c, yellow) ? 1 : 0;
+      EXPECT_LT(c.b, 0.25f);
+    }
+  }
+  EXPECT_GT(leftHalf, 10);  // centred
+  EXPECT_GT(rightHalf, 10);
+  EXPECT_GT(yellowish, 10);
+}
+
+TEST_F(PainterTest, MeasureTextGrowsWithLengthAndSize) {
+  Vec2 one = Paint().MeasureText("Score", 24.0f);
+  Vec2 two = Paint().MeasureText("Score 1000", 24.0f);
+  Vec2 big = Paint().MeasureText("Score", 48.0f);
+  Vec2 bold = Paint().MeasureText("Score", 24.0f, FontWeight::Bold);
+  EXPECT_GT(one.x, 0.0f);
+  EXPECT_GT(two.x, one.x);
+  EXPECT_FLOAT_EQ(two.y, one.y);
+  EXPECT_GT(big.x, one.x * 1.8f);
+  EXPECT_GT(big.y, one.y * 1.8f);
+  EXPECT_GT(bold.x, one.x);
+  EXPECT_EQ(Paint().MeasureText("", 24.0f).x, 0.0f);
+}
+
+TEST(PainterCacheTest, RenderedStringsStayWithinTheCacheBound) {
+  RenderOptions options;
+  options.headless = true;
+  options.windowWidth = options.logicalWidth = 64;
+  options.windowHeight = options.logicalHeight = 64;
+  options.textCacheCapacity = 8;
+  auto device = RenderDevice::Create(options);
+  device->BeginFrame(kBlack);
+  for (int i = 0; i < 30; ++i) device->Paint().Text(std::to_string(i), {0, 0}, {.size = 12.0f});
+  EXPECT_EQ(device->Paint().CachedTextCount(), 8u);
+  device->Paint().Text("29", {0, 0}, {.size = 12.0f});  // a hit adds nothing
+  EXPECT_EQ(device->Paint().CachedTextCount(), 8u);
+}
+
+TEST_F(PainterTest, TexturesAreTintedAndFillCutsThem) {
+  TestSupport::TempDir dir;
+  SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 10, 10, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(white, nullptr);
+  SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+  ASSERT_EQ(IMG_SavePNG(white, (dir / "white.png").string().c_str()), 0);
+  SDL_FreeSurface(white);
+  Texture texture = _device->LoadTexture(dir / "white.png");
+  ASSERT_EQ(texture.Width(), 10);
+
+  const Color green = Color::FromHex(0x00FF00);
+  Paint().DrawTexture(texture, {0.0f, 0.0f, 40.0f, 40.0f}, {.tint = green});
+  Paint().DrawTextureFilled(texture, {50.0f, 0.0f, 100.0f, 20.0f}, FillMethod::Horizontal, FillOrigin::Start, 0.3f);
+  Paint().DrawTextureFilled(texture, {50.0f, 100.0f, 20.0f, 100.0f}, FillMethod::Vertical, FillOrigin::Start, 0.25f);
+  PixelBuffer pixels = Read();
+  EXPECT_TRUE(ColorNear(pixels.At(20, 20), green));
+  EXPECT_TRUE(ColorNear(pixels.At(55, 10), kWhite));  // left 30 px of the horizontal fill
+  EXPECT_TRUE(ColorNear(pixels.At(78, 10), kWhite));
+  EXPECT_TRUE(ColorNear(pixels.At(82, 10), kBackground));
+  EXPECT_TRUE(ColorNear(pixels.At(60, 195), kWhite));  // bottom 25 px of the vertical fill
+  EXPECT_TRUE(ColorNear(pixels.At(60, 177), kWhite));
+  EXPECT_TRUE(ColorNear(pixels.At(60, 172), kBackground));
+}
+
+}  // namespace
+}  // namespace Platform
