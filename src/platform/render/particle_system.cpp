@@ -1,0 +1,1 @@
+#include "platform/render/particle_system.h"

@@ -1,0 +1,1 @@
+#include "platform/render/render_system.h"

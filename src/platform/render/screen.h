@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/vector_math.h"
+
+namespace Platform {
+
+// The logical screen everything is laid out in (pixels, y down). The render system sets it from
+// its device; without a renderer it stays at the game's portrait 720x1280.
+class Screen {
+ public:
+  static constexpr Vec2 kDefaultSize{720.0f, 1280.0f};
+
+  static Vec2 Size() { return _size; }
+  static float Width() { return _size.x; }
+  static float Height() { return _size.y; }
+  // Throws std::invalid_argument unless both sides are positive and finite.
+  static void SetSize(Vec2 size);
+
+ private:
+  static inline Vec2 _size = kDefaultSize;
+};
+
+}  // namespace Platform

@@ -1,0 +1,1 @@
+#include "platform/render/sorting_layers.h"

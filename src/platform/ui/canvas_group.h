@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/ui/lifetime_token.h"
+
+namespace Platform {
+
+// Controls a whole subtree: its alpha multiplies the drawing of every element below (nested
+// groups multiply), `interactable` false disables the buttons below, `blocksRaycasts` false lets
+// the pointer pass through the elements below.
+class CanvasGroup : public ComponentOf<CanvasGroup> {
+ public:
+  float alpha = 1.0f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+
+  const LifetimeToken& Lifetime() const { return _lifetime; }
+
+ private:
+  LifetimeToken _lifetime;
+};
+
+}  // namespace Platform

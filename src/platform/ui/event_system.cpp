@@ -1,0 +1,1 @@
+#include "platform/ui/event_system.h"

@@ -1,0 +1,1 @@
+#include "platform/ui/grid_layout_group.h"
