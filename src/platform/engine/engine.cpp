@@ -35,6 +35,8 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   }
   _loop = std::make_unique<FrameLoop>(*_clock);
   _scheduler = std::make_unique<TaskScheduler>(*_loop);
+  _physics = std::make_unique<PhysicsSystem>(*_loop);
+  _input = std::make_unique<Platform::Input>(*_loop, InputSettings{}, [this] { Quit(); });
   _http = std::make_unique<HttpClient>();
   _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Awaiters, [this] { _http->Poll(); }, kHttpPollOrder));
   _audio = std::make_shared<AudioSystem>(_options.audioOutput ? AudioDevice::Open() : AudioDevice());
@@ -48,8 +50,8 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
 }
 
 Engine::~Engine() {
-  // Scenes first (their objects use the services), then the project's services, then tasks still
-  // waiting, then the facilities.
+  // Scenes first (their objects use the services and the physics), then the project's services,
+  // then tasks still waiting, then the facilities.
   _scenes->Shutdown();
   _project->Dispose();
   DestroyDetachedTasks();
@@ -57,6 +59,8 @@ Engine::~Engine() {
   _project.reset();
   for (auto id : _hooks) _loop->RemoveHook(id);
   _scheduler.reset();
+  _input.reset();
+  _physics.reset();
   _http.reset();
   _audio.reset();
   _loop.reset();

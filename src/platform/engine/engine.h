@@ -12,6 +12,8 @@
 #include "platform/core/frame_loop.h"
 #include "platform/di/container.h"
 #include "platform/http/http_client.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_system.h"
 #include "platform/prefs/preference_store.h"
 #include "platform/scene/scene_manager.h"
 
@@ -29,8 +31,8 @@ struct EngineOptions {
 };
 
 // The engine: owns the frame loop and every facility that lives as long as the process (task
-// scheduler, scenes, preference store, HTTP client, audio) and the project container, the parent
-// of every scene container.
+// scheduler, physics, input, scenes, preference store, HTTP client, audio) and the project
+// container, the parent of every scene container.
 class Engine {
  public:
   static constexpr const char* kPreferenceFileName = "preferences.db";
@@ -46,6 +48,8 @@ class Engine {
   FrameLoop& Loop() { return *_loop; }
   TaskScheduler& Scheduler() { return *_scheduler; }
   SceneManager& Scenes() { return *_scenes; }
+  PhysicsSystem& Physics() { return *_physics; }
+  Platform::Input& Input() { return *_input; }
   Container& ProjectContainer() { return *_project; }
   PreferenceStore& Prefs() { return *_prefs; }
   HttpClient& Http() { return *_http; }
@@ -72,6 +76,8 @@ class Engine {
   std::unique_ptr<PreferenceStore> _prefs;
   std::unique_ptr<FrameLoop> _loop;
   std::unique_ptr<TaskScheduler> _scheduler;
+  std::unique_ptr<PhysicsSystem> _physics;
+  std::unique_ptr<Platform::Input> _input;
   std::unique_ptr<HttpClient> _http;
   std::shared_ptr<AudioSystem> _audio;
   std::unique_ptr<Container> _project;

@@ -84,8 +84,10 @@ void Collider::SetLayer(int layer) {
   if (_fixture) _fixture->Refilter();
 }
 
-Bounds Collider::WorldBounds() const {
-  const b2Transform& transform = _body->_body->GetTransform();
+Bounds Collider::WorldBounds() const { return BoundsAt(_body->Position(), _body->Angle()); }
+
+Bounds Collider::BoundsAt(Vec2 position, float angleDegrees) const {
+  const b2Transform transform(ToB2(position), b2Rot(angleDegrees * kDegToRad));
   if (_def.shape == ColliderShape::Circle) {
     Vec2 center = FromB2(b2Mul(transform, ToB2(_def.offset)));
     Vec2 extent{_def.radius, _def.radius};
@@ -126,6 +128,7 @@ void Collider::Detach() {
   if (_buoyancy) _body->World().UnregisterBuoyancy(*this);
   _body->_body->DestroyFixture(_fixture);
   _fixture = nullptr;
+  _userData = nullptr;
   _removed = true;
 }
 

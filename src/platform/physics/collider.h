@@ -35,6 +35,7 @@ struct Bounds {
   Vec2 max;
   Vec2 Center() const { return (min + max) * 0.5f; }
   Vec2 Size() const { return max - min; }
+  Vec2 Extents() const { return (max - min) * 0.5f; }
 };
 
 // One shape on a body, made by PhysicsBody::AddCollider and owned by the body. After it is
@@ -56,6 +57,8 @@ class Collider {
 
   // The world-space box around the shape, at the body's current transform.
   Bounds WorldBounds() const;
+  // The same with the body at that position and angle (degrees).
+  Bounds BoundsAt(Vec2 position, float angleDegrees) const;
 
   // Makes this trigger a buoyant area (throws std::logic_error on a solid collider). The returned
   // settings may be changed at any time, e.g. to move the surface level.
@@ -64,6 +67,10 @@ class Collider {
   void DisableBuoyancy();
 
   bool IsDestroyed() const;
+
+  // The owner, opaque to the physics layer; nullptr once the collider is removed or destroyed.
+  void* UserData() const { return _userData; }
+  void SetUserData(void* userData) { _userData = userData; }
 
  private:
   friend class PhysicsBody;
@@ -77,6 +84,7 @@ class Collider {
   ColliderDef _def;
   b2Fixture* _fixture = nullptr;
   std::unique_ptr<BuoyancyArea> _buoyancy;
+  void* _userData = nullptr;
   bool _removed = false;
 };
 

@@ -1,6 +1,8 @@
 #include "platform/physics/physics_body.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <stdexcept>
 
 #include "platform/physics/box2d_conversions.h"
@@ -34,7 +36,10 @@ BodyType PhysicsBody::Type() const {
   return BodyType::Dynamic;
 }
 
-void PhysicsBody::SetType(BodyType type) { _body->SetType(ToB2Type(type)); }
+void PhysicsBody::SetType(BodyType type) {
+  _body->SetType(ToB2Type(type));  // Box2D recomputes the mass here
+  ApplyMass();
+}
 
 Vec2 PhysicsBody::Position() const { return FromB2(_body->GetPosition()); }
 float PhysicsBody::Angle() const { return _body->GetAngle() * kRadToDeg; }
@@ -56,6 +61,33 @@ void PhysicsBody::AddForceAtPoint(Vec2 force, Vec2 worldPoint) {
 }
 
 float PhysicsBody::Mass() const { return _body->GetMass(); }
+void PhysicsBody::SetMass(float mass) {
+  if (!(mass > 0.0f) || !std::isfinite(mass)) {
+    throw std::invalid_argument("body mass must be positive, got " + std::to_string(mass));
+  }
+  _fixedMass = mass;
+  ApplyMass();
+}
+
+void PhysicsBody::UseAutoMass() {
+  _fixedMass = 0.0f;
+  _body->ResetMassData();
+}
+
+void PhysicsBody::ApplyMass() {
+  if (_fixedMass <= 0.0f || _body->GetType() != b2_dynamicBody) return;
+  _body->ResetMassData();
+  b2MassData data;
+  _body->GetMassData(&data);
+  // Box2D's inertia is about the body origin; scale the part about the centre of mass.
+  float centerTerm = data.mass * b2Dot(data.center, data.center);
+  float ratio = data.mass > 0.0f ? _fixedMass / data.mass : 0.0f;
+  float centralInertia = (data.I - centerTerm) * ratio;
+  data.mass = _fixedMass;
+  data.I = centralInertia > 0.0f ? centralInertia + _fixedMass * b2Dot(data.center, data.center) : 0.0f;
+  _body->SetMassData(&data);
+}
+
 float PhysicsBody::GravityScale() const { return _body->GetGravityScale(); }
 void PhysicsBody::SetGravityScale(float scale) { _body->SetGravityScale(scale); }
 float PhysicsBody::LinearDamping() const { return _body->GetLinearDamping(); }
@@ -73,6 +105,7 @@ void PhysicsBody::SetEnabled(bool enabled) {
 Collider& PhysicsBody::AddCollider(const ColliderDef& def) {
   if (_destroyed) throw std::logic_error("cannot add a collider to a destroyed body");
   _colliders.push_back(std::unique_ptr<Collider>(new Collider(*this, def)));
+  ApplyMass();
   return *_colliders.back();
 }
 
@@ -84,6 +117,7 @@ void PhysicsBody::RemoveCollider(Collider& collider) {
   collider.Detach();
   _world->Bury(std::move(*it));
   _colliders.erase(it);
+  ApplyMass();
 }
 
 }  // namespace Platform

@@ -51,6 +51,10 @@ class PhysicsBody {
 
   // 0 for static and kinematic bodies.
   float Mass() const;
+  // Fixes a dynamic body's mass (positive), kept through collider changes and type switches; the
+  // rotational inertia scales with it. UseAutoMass goes back to the colliders' densities.
+  void SetMass(float mass);
+  void UseAutoMass();
   float GravityScale() const;
   void SetGravityScale(float scale);
   float LinearDamping() const;
@@ -83,11 +87,13 @@ class PhysicsBody {
   friend class Collider;
 
   PhysicsBody(PhysicsWorld& world, b2Body* body, void* userData);
+  void ApplyMass();
 
   PhysicsWorld* _world;
   b2Body* _body;
   void* _userData;
   std::vector<std::unique_ptr<Collider>> _colliders;
+  float _fixedMass = 0.0f;  // 0: from the colliders
   bool _destroyed = false;
 };
 

@@ -41,6 +41,7 @@ void PhysicsWorld::DestroyBody(PhysicsBody& body) {
   if (it == _bodies.end()) return;
   for (auto& collider : body._colliders) {
     if (collider->_buoyancy) UnregisterBuoyancy(*collider);
+    collider->_userData = nullptr;
   }
   body._destroyed = true;
   body._userData = nullptr;

@@ -16,6 +16,13 @@ GameObject::~GameObject() {
   while (!_components.empty()) _components.pop_back();
 }
 
+void GameObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= 32) {
+    throw std::out_of_range("layer " + std::to_string(layer) + " of " + _name + " is outside 0..31");
+  }
+  _layer = layer;
+}
+
 bool GameObject::ActiveInHierarchy() const {
   for (const GameObject* o = this; o; o = o->_parent) {
     if (!o->_activeSelf) return false;
@@ -144,6 +151,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(CloneMap& map) const {
   auto copy = std::make_unique<GameObject>(_name);
   map.Add(this, copy.get());
   copy->_activeSelf = _activeSelf;
+  copy->_layer = _layer;
   copy->_transform._localPosition = _transform._localPosition;
   copy->_transform._localEuler = _transform._localEuler;
   copy->_transform._localScale = _transform._localScale;

@@ -27,6 +27,10 @@ class GameObject {
   Transform& GetTransform() { return _transform; }
   const Transform& GetTransform() const { return _transform; }
   Scene* GetScene() const { return _scene; }
+  // The physics layer (0..31) that the object's colliders are on; 0 ("Default") at creation.
+  int Layer() const { return _layer; }
+  // Throws std::out_of_range outside 0..31.
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return _activeSelf; }
   bool ActiveInHierarchy() const;
@@ -113,6 +117,7 @@ class GameObject {
 
   std::string _name;
   Transform _transform;
+  int _layer = 0;
   bool _activeSelf = true;
   bool _destroyRequested = false;
   Scene* _scene = nullptr;
