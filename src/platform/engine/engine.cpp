@@ -8,6 +8,7 @@
 #include "platform/async/task.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/ui/canvas.h"
 
 namespace Platform {
 namespace {
@@ -37,6 +38,17 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _scheduler = std::make_unique<TaskScheduler>(*_loop);
   _physics = std::make_unique<PhysicsSystem>(*_loop);
   _input = std::make_unique<Platform::Input>(*_loop, InputSettings{}, [this] { Quit(); });
+  _events = std::make_unique<EventSystem>();
+  // The interface sees the touches of the frame right after they are read.
+  _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Input, [this] {
+    for (int i = 0; i < _input->TouchCount(); ++i) _events->ProcessTouch(_input->GetTouch(i));
+  }, Platform::Input::kPollOrder + 1));
+  _tweens = std::make_unique<TweenRunner>(*_loop);
+  if (_options.renderer) {
+    _render = std::make_unique<RenderSystem>(*_loop, _options.render);
+    _render->SetOverlay([](Painter& painter) { Canvas::DrawAll(painter); });
+    _input->SetLogicalSize(_render->Device().LogicalSize());
+  }
   _http = std::make_unique<HttpClient>();
   _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Awaiters, [this] { _http->Poll(); }, kHttpPollOrder));
   _audio = std::make_shared<AudioSystem>(_options.audioOutput ? AudioDevice::Open() : AudioDevice());
@@ -59,6 +71,9 @@ Engine::~Engine() {
   _project.reset();
   for (auto id : _hooks) _loop->RemoveHook(id);
   _scheduler.reset();
+  _tweens.reset();
+  _render.reset();
+  _events.reset();
   _input.reset();
   _physics.reset();
   _http.reset();
@@ -73,6 +88,11 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+RenderSystem& Engine::Render() {
+  if (!_render) throw std::logic_error("the engine was started without a renderer");
+  return *_render;
+}
 
 void Engine::RunFrame(double seconds) {
   if (_stepped) _stepped->Advance(seconds);

@@ -15,7 +15,10 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/preference_store.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/tween/tween_runner.h"
+#include "platform/ui/event_system.h"
 
 namespace Platform {
 
@@ -28,6 +31,10 @@ struct EngineOptions {
   bool audioOutput = false;
   uint64_t seed = 1;
   std::string applicationVersion = "1.0.0";
+  // Draws the world and the interface: in a window, or with render.headless on the offscreen
+  // target, where frames are drawn only when a screenshot is asked for.
+  bool renderer = false;
+  RenderOptions render;
 };
 
 // The engine: owns the frame loop and every facility that lives as long as the process (task
@@ -50,6 +57,11 @@ class Engine {
   SceneManager& Scenes() { return *_scenes; }
   PhysicsSystem& Physics() { return *_physics; }
   Platform::Input& Input() { return *_input; }
+  // Throws std::logic_error when the engine was started without a renderer.
+  RenderSystem& Render();
+  bool HasRenderer() const { return _render != nullptr; }
+  EventSystem& Events() { return *_events; }
+  TweenRunner& Tweens() { return *_tweens; }
   Container& ProjectContainer() { return *_project; }
   PreferenceStore& Prefs() { return *_prefs; }
   HttpClient& Http() { return *_http; }
@@ -78,6 +90,9 @@ class Engine {
   std::unique_ptr<TaskScheduler> _scheduler;
   std::unique_ptr<PhysicsSystem> _physics;
   std::unique_ptr<Platform::Input> _input;
+  std::unique_ptr<EventSystem> _events;
+  std::unique_ptr<TweenRunner> _tweens;
+  std::unique_ptr<RenderSystem> _render;
   std::unique_ptr<HttpClient> _http;
   std::shared_ptr<AudioSystem> _audio;
   std::unique_ptr<Container> _project;

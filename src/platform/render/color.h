@@ -31,6 +31,9 @@ struct Color {
   constexpr bool operator==(const Color&) const = default;
 };
 
+// Component-wise product: a tint applied to a colour.
+constexpr Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
 inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr Color kTransparent{0.0f, 0.0f, 0.0f, 0.0f};

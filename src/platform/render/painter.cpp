@@ -24,11 +24,6 @@ SDL_FRect PixelAligned(Vec2 topLeft, int width, int height, float scale) {
           (width + kPixelSlack) / scale, (height + kPixelSlack) / scale};
 }
 
-Vec2 AnchorFraction(TextAnchor anchor) {
-  int index = static_cast<int>(anchor);
-  return {(index % 3) * 0.5f, (index / 3) * 0.5f};
-}
-
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, const PainterOptions& options)
@@ -176,6 +171,17 @@ void Painter::Text(std::string_view text, Vec2 position, const TextStyle& style)
   Vec2 anchor = AnchorFraction(style.anchor);
   Vec2 topLeft{position.x - size.x * anchor.x, position.y - size.y * anchor.y};
   Copy(*texture, nullptr, PixelAligned(topLeft, texture->Width(), texture->Height(), scale), style.color);
+}
+
+void Painter::SetClip(const Rect* clip) {
+  if (clip == nullptr) {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    return;
+  }
+  int x0 = static_cast<int>(std::floor(clip->x)), y0 = static_cast<int>(std::floor(clip->y));
+  int x1 = static_cast<int>(std::ceil(clip->x + clip->width)), y1 = static_cast<int>(std::ceil(clip->y + clip->height));
+  SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  SDL_RenderSetClipRect(_renderer, &r);
 }
 
 Vec2 Painter::MeasureText(std::string_view text, float size, FontWeight weight) {

@@ -31,6 +31,12 @@ enum class TextAnchor {
   LowerLeft, LowerCenter, LowerRight,
 };
 
+// Where an anchor lies in a box, as fractions of its width and height from the top left.
+constexpr Vec2 AnchorFraction(TextAnchor anchor) {
+  int index = static_cast<int>(anchor);
+  return {(index % 3) * 0.5f, (index / 3) * 0.5f};
+}
+
 struct TextStyle {
   float size = 32.0f;  // line size in logical pixels
   Color color = kWhite;
@@ -82,6 +88,8 @@ class Painter {
   // Throws RenderError when SDL refuses them (e.g. an index out of range).
   void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices = {}, const Texture* texture = nullptr);
   void Text(std::string_view text, Vec2 position, const TextStyle& style);
+  // Limits drawing to `clip` (logical pixels, widened to whole pixels); nullptr draws everywhere.
+  void SetClip(const Rect* clip);
   // The size of the text box in logical pixels.
   Vec2 MeasureText(std::string_view text, float size, FontWeight weight = FontWeight::Regular);
 

@@ -1,1 +1,17 @@
 #include "platform/render/screen.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace Platform {
+
+void Screen::SetSize(Vec2 size) {
+  if (!(size.x > 0.0f && size.y > 0.0f && std::isfinite(size.x) && std::isfinite(size.y))) {
+    throw std::invalid_argument("screen size must be positive, got " + std::to_string(size.x) + " x " +
+                                std::to_string(size.y));
+  }
+  _size = size;
+}
+
+}  // namespace Platform

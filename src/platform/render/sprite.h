@@ -36,7 +36,4 @@ void PaintSprite(Painter& painter, const Sprite& sprite, const Rect& dest, Color
 void PaintSpriteFilled(Painter& painter, const Sprite& sprite, const Rect& dest, Color tint, FillMethod method,
                        FillOrigin origin, float amount);
 
-// Component-wise product of two colours.
-constexpr Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
-
 }  // namespace Platform

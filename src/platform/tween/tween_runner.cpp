@@ -1,1 +1,78 @@
 #include "platform/tween/tween_runner.h"
+
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/tween/tween_state.h"
+
+namespace Platform {
+namespace {
+TweenRunner* gCurrent = nullptr;
+// Completion is exact: frame times summed in floating point may fall a hair short of the duration.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+TweenRunner::TweenRunner(FrameLoop& loop) : _loop(loop) {
+  _hook = _loop.AddHook(FrameLoop::Phase::Tweens, [this] { Step(); });
+  _previousCurrent = gCurrent;
+  gCurrent = this;
+}
+
+TweenRunner::~TweenRunner() {
+  _loop.RemoveHook(_hook);
+  KillAll();
+  if (gCurrent == this) gCurrent = _previousCurrent;
+}
+
+TweenRunner& TweenRunner::Current() {
+  if (!gCurrent) throw std::logic_error("no tween runner is running");
+  return *gCurrent;
+}
+
+bool TweenRunner::HasCurrent() { return gCurrent != nullptr; }
+
+void TweenRunner::Add(std::shared_ptr<TweenDetail::State> tween) {
+  tween->startFrame = _loop.Time().frameCount;
+  _tweens.push_back(std::move(tween));
+}
+
+void TweenRunner::KillAll() {
+  auto tweens = std::move(_tweens);
+  _tweens.clear();
+  for (auto& tween : tweens) tween->Stop();
+}
+
+void TweenRunner::Step() {
+  const FrameTime& time = _loop.Time();
+  // Tweens started by callbacks during this step wait for the next frame.
+  std::vector<std::shared_ptr<TweenDetail::State>> running = _tweens;
+  for (auto& tween : running) {
+    if (!tween->active || tween->startFrame == time.frameCount) continue;
+    if (tween->TargetGone()) {
+      tween->Stop();
+      continue;
+    }
+    if (!tween->started) {
+      tween->started = true;
+      tween->capture();
+    }
+    tween->elapsed += tween->unscaled ? time.unscaledDeltaTime : time.deltaTime;
+    bool finished = tween->duration <= 0.0f || tween->elapsed + kTimeSlack >= tween->duration;
+    float share = finished ? 1.0f : static_cast<float>(tween->elapsed / tween->duration);
+    tween->apply(Evaluate(tween->ease, share));
+    if (!finished) continue;
+    tween->complete = true;
+    tween->active = false;
+    if (tween->onComplete) {
+      try {
+        tween->onComplete();
+      } catch (...) {
+        Log::Unhandled(std::current_exception());
+      }
+    }
+    tween->done.TrySetResult();
+  }
+  std::erase_if(_tweens, [](const std::shared_ptr<TweenDetail::State>& t) { return !t->active; });
+}
+
+}  // namespace Platform

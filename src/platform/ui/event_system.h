@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/vector_math.h"
+#include "platform/input/touch.h"
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/lifetime_token.h"
 
@@ -35,6 +36,8 @@ class EventSystem {
 
   // Feeds one pointer event (touch `id`, or 0 for the mouse); positions in logical pixels.
   void Pointer(PointerPhase phase, Vec2 position, int id = 0);
+  // Feeds a touch as the input reports it in this frame (stationary touches change nothing).
+  void ProcessTouch(const Touch& touch);
   // The topmost raycast target at a screen point (nullptr over nothing).
   Graphic* Raycast(Vec2 screen) const;
   bool IsPointerOverUi(int id = 0) const;

@@ -16,7 +16,7 @@ struct Padding {
 // Lays out the active children of its element in a grid of `cellSize` cells, row by row from the
 // upper left, in sibling order. The column count is `constraintCount` with FixedColumnCount, else
 // as many as fit in the width. The block of cells is placed in the rectangle by `childAlignment`.
-// Each child gets anchors and pivot at its upper left and the cell's size. Runs after every frame
+// Each child is anchored at the upper left and gets the cell's size (its pivot is kept). Runs after every frame
 // (LateUpdate) and on LayoutNow().
 class GridLayoutGroup : public ComponentOf<GridLayoutGroup> {
  public:
