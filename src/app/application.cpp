@@ -1,0 +1,50 @@
+#include "app/application.h"
+
+#include <memory>
+
+#include "app/scenes/avalible_scenes.h"
+#include "app/scenes/scene_loader.h"
+#include "platform/core/log.h"
+
+namespace App {
+namespace {
+// Scene operations run first in the Input phase (order -1000); this runs right after them.
+constexpr int kAfterSceneOperationsOrder = -999;
+}  // namespace
+
+Application::~Application() {
+  if (_hook != 0) _engine.Loop().RemoveHook(_hook);
+}
+
+bool Application::Start(const Composition& compose) {
+  ::Platform::Container& container = _engine.ProjectContainer();
+  auto loader = std::make_shared<SceneLoader>(_engine.Scenes());
+  container.BindInstance(loader);
+  bool composed = true;
+  try {
+    compose(container);
+    container.ResolveEager();
+  } catch (const std::exception& e) {
+    ::Platform::Log::Error(std::string("Bootstrap failed: ") + e.what());
+    composed = false;
+  }
+  loader->LoadSceneAsync(AvalibleScenes::ScenesNamesMap().at(Scene::Bootstrap), ::Platform::LoadSceneMode::Single);
+  if (composed) {
+    _hook = _engine.Loop().AddHook(::Platform::FrameLoop::Phase::Input, [this] { InitializeOnceBootstrapSceneIsBuilt(); },
+                                   kAfterSceneOperationsOrder);
+  }
+  return composed;
+}
+
+void Application::InitializeOnceBootstrapSceneIsBuilt() {
+  if (!_engine.Scenes().GetSceneByName(AvalibleScenes::ScenesNamesMap().at(Scene::Bootstrap))) return;
+  _engine.Loop().RemoveHook(_hook);
+  _hook = 0;
+  try {
+    _engine.ProjectContainer().Initialize();
+  } catch (const std::exception& e) {
+    ::Platform::Log::Error(std::string("Bootstrap failed: ") + e.what());
+  }
+}
+
+}  // namespace App

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/engine/engine.h"
+
+namespace App {
+
+// Brings the application up on an engine whose scenes are registered: composes the application
+// container (after binding the container-aware scene loader), creates its eager services, opens
+// the bootstrap scene and, right after that scene's container is built, runs the application
+// container's initialize hooks, which start the bootstrap sequence.
+class Application {
+ public:
+  using Composition = std::function<void(::Platform::Container&)>;
+
+  explicit Application(::Platform::Engine& engine) : _engine(engine) {}
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // False when the composition failed: "Bootstrap failed: <cause>" is logged and the
+  // application stays on the bootstrap scene.
+  bool Start(const Composition& compose);
+
+ private:
+  void InitializeOnceBootstrapSceneIsBuilt();
+
+  ::Platform::Engine& _engine;
+  ::Platform::FrameLoop::HookId _hook = 0;
+};
+
+}  // namespace App

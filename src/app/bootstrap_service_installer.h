@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/di/container.h"
+
+namespace App {
+
+// Declares AppBootstrappedSignal (firing it with nobody listening is allowed) and binds
+// BootstrapService, a single created with the container.
+struct BootstrapServiceInstaller {
+  static void Install(::Platform::Container& container);
+};
+
+}  // namespace App

@@ -1,0 +1,83 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+#include "app/app_settings.h"
+
+namespace App {
+namespace {
+
+template <class T>
+T ParseNumber(const std::string& flag, const std::string& text, T minimum) {
+  T value{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < minimum) {
+    throw CommandLineError(flag + " expects a whole number of at least " + std::to_string(minimum) + ", got \"" +
+                           text + "\"");
+  }
+  return value;
+}
+
+}  // namespace
+
+CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  for (size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& flag = arguments[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= arguments.size()) throw CommandLineError(flag + " needs a value");
+      return arguments[++i];
+    };
+    if (flag == "--help" || flag == "-h") {
+      line.help = true;
+    } else if (flag == "--data-dir") {
+      line.dataDir = value();
+      if (line.dataDir->empty()) throw CommandLineError("--data-dir needs a folder");
+    } else if (flag == "--settings") {
+      line.settingsFile = value();
+    } else if (flag == "--headless") {
+      line.headless = true;
+    } else if (flag == "--frames") {
+      line.frames = ParseNumber<int64_t>(flag, value(), 0);
+    } else if (flag == "--seed") {
+      line.seed = ParseNumber<uint64_t>(flag, value(), 0);
+    } else if (flag == "--log-level") {
+      std::string level = value();
+      if (!::Platform::Log::ParseLevel(level, line.logLevel)) {
+        throw CommandLineError("--log-level expects info, warning or error, got \"" + level + "\"");
+      }
+    } else if (flag == "--realtime") {
+      line.realtime = true;
+    } else {
+      bool known = false;
+      for (const AppSettings::Entry& entry : AppSettings::Entries()) {
+        if (flag == entry.flag) {
+          line.settings[entry.member] = value();
+          known = true;
+        }
+      }
+      if (!known) throw CommandLineError("unknown flag \"" + flag + "\" (see --help)");
+    }
+  }
+  return line;
+}
+
+std::string CommandLine::Usage() {
+  std::string text =
+      "Usage: chainburst [flags]\n"
+      "  --help               show this text\n"
+      "  --data-dir DIR       folder of the preference file (default: the user's data folder)\n"
+      "  --settings FILE      settings file (default: assets/settings.json)\n"
+      "  --headless           no window, no sound; a stepped clock of 1/60 s per frame\n"
+      "  --frames N           quit after N frames (default: run until interrupted)\n"
+      "  --seed N             seed of the random numbers (default 1)\n"
+      "  --log-level LEVEL    info, warning or error (default info)\n"
+      "  --realtime           headless frames paced at 60 per second on the real clock\n"
+      "Settings (override the settings file and the environment):\n";
+  for (const AppSettings::Entry& entry : AppSettings::Entries()) {
+    text += "  " + std::string(entry.flag) + " URL   (environment: " + entry.environmentVariable + ")\n";
+  }
+  return text;
+}
+
+}  // namespace App

@@ -1,0 +1,118 @@
+#include "app/configs/json_asset.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace Configs {
+namespace {
+
+std::string KindOf(const nlohmann::json& value) {
+  if (value.is_null()) return "null";
+  if (value.is_boolean()) return "a boolean";
+  if (value.is_number_integer()) return "an integer";
+  if (value.is_number()) return "a number";
+  if (value.is_string()) return "a string";
+  if (value.is_array()) return "an array";
+  return "an object";
+}
+
+}  // namespace
+
+JsonValue::JsonValue(const nlohmann::json& value, std::string file, std::string path)
+    : _value(value), _file(std::move(file)), _path(std::move(path)) {}
+
+void JsonValue::Fail(const std::string& problem) const {
+  std::string where = _path.empty() ? "the document" : "member \"" + _path + "\"";
+  throw ConfigError(_file + ": " + where + ": " + problem);
+}
+
+void JsonValue::ExpectObject() const {
+  if (!_value.is_object()) Fail("expected an object, found " + KindOf(_value));
+}
+
+bool JsonValue::HasMember(const std::string& name) const { return _value.is_object() && _value.contains(name); }
+
+JsonValue JsonValue::Member(const std::string& name) const {
+  ExpectObject();
+  std::string path = _path.empty() ? name : _path + "." + name;
+  auto it = _value.find(name);
+  if (it == _value.end()) throw ConfigError(_file + ": member \"" + path + "\" is missing");
+  return JsonValue(*it, _file, path);
+}
+
+void JsonValue::ExpectOnlyMembers(const std::vector<std::string>& known) const {
+  ExpectObject();
+  for (auto it = _value.begin(); it != _value.end(); ++it) {
+    if (std::find(known.begin(), known.end(), it.key()) == known.end()) {
+      std::string path = _path.empty() ? it.key() : _path + "." + it.key();
+      throw ConfigError(_file + ": member \"" + path + "\" is not known");
+    }
+  }
+}
+
+int32_t JsonValue::Int() const {
+  if (!_value.is_number_integer()) Fail("expected an integer, found " + KindOf(_value));
+  if (_value.is_number_unsigned() ? _value.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
+                                  : (_value.get<int64_t>() < std::numeric_limits<int32_t>::min() ||
+                                     _value.get<int64_t>() > std::numeric_limits<int32_t>::max())) {
+    Fail("expected a 32-bit integer, found " + _value.dump());
+  }
+  return static_cast<int32_t>(_value.get<int64_t>());
+}
+
+float JsonValue::Float() const {
+  if (!_value.is_number()) Fail("expected a number, found " + KindOf(_value));
+  double number = _value.get<double>();
+  if (!std::isfinite(static_cast<float>(number))) Fail("expected a finite number, found " + _value.dump());
+  return static_cast<float>(number);
+}
+
+std::string JsonValue::String() const {
+  if (!_value.is_string()) Fail("expected a string, found " + KindOf(_value));
+  return _value.get<std::string>();
+}
+
+std::vector<JsonValue> JsonValue::Array() const {
+  if (!_value.is_array()) Fail("expected an array, found " + KindOf(_value));
+  std::vector<JsonValue> items;
+  for (size_t i = 0; i < _value.size(); ++i) {
+    items.emplace_back(_value[i], _file, _path + "[" + std::to_string(i) + "]");
+  }
+  return items;
+}
+
+std::vector<float> JsonValue::Floats(size_t count) const {
+  std::string expected = "expected an array of " + std::to_string(count) + " numbers";
+  if (!_value.is_array()) Fail(expected + ", found " + KindOf(_value));
+  if (_value.size() != count) Fail(expected + ", found " + std::to_string(_value.size()) + " elements");
+  std::vector<float> out;
+  for (const JsonValue& item : Array()) out.push_back(item.Float());
+  return out;
+}
+
+::Platform::Vec2 JsonValue::Vec2() const {
+  auto v = Floats(2);
+  return {v[0], v[1]};
+}
+
+::Platform::Vec3 JsonValue::Vec3() const {
+  auto v = Floats(3);
+  return {v[0], v[1], v[2]};
+}
+
+JsonAsset JsonAsset::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ConfigError(file.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return JsonAsset(nlohmann::json::parse(text.str()), file.string());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ConfigError(file.string() + ": not valid JSON (" + e.what() + ")");
+  }
+}
+
+}  // namespace Configs

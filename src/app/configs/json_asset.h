@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/configs/config_error.h"
+#include "platform/core/vector_math.h"
+
+namespace Configs {
+
+// A value inside an authored JSON file, with the path that leads to it ("platforms[1].balls[0]").
+// Every read checks the kind of the value and throws ConfigError naming the file, the member and
+// what was expected.
+class JsonValue {
+ public:
+  JsonValue(const nlohmann::json& value, std::string file, std::string path);
+
+  // The member `name` of this object; a missing member is an error.
+  JsonValue Member(const std::string& name) const;
+  bool HasMember(const std::string& name) const;
+  // Rejects members other than `known` (they are most likely misspellings).
+  void ExpectOnlyMembers(const std::vector<std::string>& known) const;
+
+  int32_t Int() const;
+  float Float() const;
+  std::string String() const;
+  std::vector<JsonValue> Array() const;
+  ::Platform::Vec2 Vec2() const;
+  ::Platform::Vec3 Vec3() const;
+
+  [[noreturn]] void Fail(const std::string& problem) const;
+
+ private:
+  void ExpectObject() const;
+  std::vector<float> Floats(size_t count) const;
+
+  const nlohmann::json& _value;
+  std::string _file;
+  std::string _path;
+};
+
+// A parsed JSON file; Root() reads it.
+class JsonAsset {
+ public:
+  // Reads and parses `file`; an unreadable file or text that is not JSON is a ConfigError.
+  static JsonAsset Load(const std::filesystem::path& file);
+  JsonValue Root() const { return JsonValue(_document, _file, ""); }
+  const std::string& File() const { return _file; }
+
+ private:
+  JsonAsset(nlohmann::json document, std::string file) : _document(std::move(document)), _file(std::move(file)) {}
+  nlohmann::json _document;
+  std::string _file;
+};
+
+}  // namespace Configs

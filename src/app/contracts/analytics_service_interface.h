@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/async/task.h"
+
+namespace Services::Analytics {
+
+// What the bootstrap sequence needs of the analytics service: starting it.
+class IAnalyticsService {
+ public:
+  virtual ~IAnalyticsService() = default;
+  virtual ::Platform::Task<void> Bootstrap() = 0;
+};
+
+}  // namespace Services::Analytics

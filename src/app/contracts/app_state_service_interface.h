@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/async/task.h"
+
+namespace Services::AppState {
+
+// What the bootstrap sequence needs of the app state service: its first connectivity test and
+// watchers, awaited before the sequence goes on.
+class IAppStateService {
+ public:
+  virtual ~IAppStateService() = default;
+  virtual ::Platform::Task<void> Bootstrap() = 0;
+};
+
+}  // namespace Services::AppState

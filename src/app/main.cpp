@@ -1,0 +1,144 @@
+// The game binary: parses its flags, reads the settings and the configuration assets, starts the
+// engine on the data folder and runs the frame loop until the frames asked for have run or the
+// process is interrupted.
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <thread>
+
+#include "app/app_settings.h"
+#include "app/application.h"
+#include "app/command_line.h"
+#include "app/configs_installer.h"
+#include "app/scene_builders.h"
+#include "app/services_installer.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+
+namespace {
+
+using ::Platform::Log;
+
+constexpr int kDefaultFrameRate = 60;
+constexpr const char* kDataDirVariable = "CHAINBURST_DATA_DIR";
+
+std::atomic<bool> gInterrupted{false};
+
+void OnInterrupt(int) { gInterrupted = true; }
+
+std::optional<std::string> Environment(const std::string& name) {
+  const char* value = std::getenv(name.c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+App::AppSettings ReadSettings(const App::CommandLine& line) {
+  std::filesystem::path file = line.settingsFile ? std::filesystem::path(*line.settingsFile)
+                                                 : std::filesystem::path(CB_ASSETS_DIR) / "settings.json";
+  App::AppSettings settings = App::AppSettings::Load(file);
+  settings.ApplyEnvironment(Environment);
+  for (const App::AppSettings::Entry& entry : App::AppSettings::Entries()) {
+    auto given = line.settings.find(entry.member);
+    if (given != line.settings.end()) settings.*entry.field = given->second;
+  }
+  return settings;
+}
+
+std::filesystem::path DataDir(const App::CommandLine& line) {
+  if (line.dataDir) return *line.dataDir;
+  if (auto fromEnvironment = Environment(kDataDirVariable)) return *fromEnvironment;
+  char* path = SDL_GetPrefPath("chainburst", "chainburst");
+  if (!path) throw std::runtime_error(std::string("cannot find the user's data folder: ") + SDL_GetError());
+  std::filesystem::path dir = path;
+  SDL_free(path);
+  return dir;
+}
+
+// SDL's video system for the whole run; offscreen when headless.
+class SdlVideo {
+ public:
+  SdlVideo() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    }
+  }
+  ~SdlVideo() { SDL_Quit(); }
+  SdlVideo(const SdlVideo&) = delete;
+  SdlVideo& operator=(const SdlVideo&) = delete;
+};
+
+int Run(const App::CommandLine& line) {
+  if (line.help) {
+    std::cout << App::CommandLine::Usage();
+    return 0;
+  }
+  Log::SetMinimumLevel(line.logLevel);
+  // Everything is read and checked before the data folder is touched.
+  App::AppSettings settings = ReadSettings(line);
+  App::ConfigsInstaller configs = App::ConfigsInstaller::Load(CB_ASSETS_DIR);
+  if (line.headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+  }
+  SdlVideo video;
+
+  ::Platform::EngineOptions options;
+  options.dataDir = DataDir(line);
+  options.steppedClock = line.headless && !line.realtime;
+  options.audioOutput = true;
+  options.seed = line.seed;
+  ::Platform::Engine engine(options);
+  App::RegisterScenes(engine.Scenes());
+
+  App::Application application(engine);
+  application.Start([&](::Platform::Container& container) {
+    container.BindInstance(std::make_shared<App::AppSettings>(settings));
+    configs.Install(container);
+    App::ServicesInstaller::Install(container);
+  });
+
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point deadline = Clock::now();
+  int64_t frame = 0;
+  while (!engine.QuitRequested()) {
+    if (gInterrupted || (line.frames && frame >= *line.frames)) {
+      engine.Quit();
+      break;
+    }
+    if (options.steppedClock) {
+      engine.RunFrame(1.0 / kDefaultFrameRate);
+    } else {
+      engine.RunFrame();
+      int rate = engine.Loop().TargetFrameRate() > 0 ? engine.Loop().TargetFrameRate() : kDefaultFrameRate;
+      deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+      // After a stall, pace from now rather than racing to catch up.
+      if (deadline < Clock::now()) deadline = Clock::now();
+      std::this_thread::sleep_until(deadline);
+    }
+    ++frame;
+  }
+  Log::Info("Quit after " + std::to_string(frame) + " frames");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(App::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc)));
+  } catch (const App::CommandLineError& e) {
+    Log::Error(e.what());
+    return 2;
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,23 @@
+#include "app/scene_builders.h"
+
+#include "app/app_entry_point_installer.h"
+#include "app/scenes/avalible_scenes.h"
+
+namespace App {
+namespace {
+
+void BuildBootstrap(::Platform::Scene&, ::Platform::Container& container) { AppEntryPointInstaller::Install(container); }
+
+// The level grid and the level are built by their own areas; until then they are empty scenes.
+void BuildEmpty(::Platform::Scene&, ::Platform::Container&) {}
+
+}  // namespace
+
+void RegisterScenes(::Platform::SceneManager& scenes) {
+  const auto& names = AvalibleScenes::ScenesNamesMap();
+  scenes.RegisterScene(names.at(Scene::Bootstrap), static_cast<int>(Scene::Bootstrap), BuildBootstrap);
+  scenes.RegisterScene(names.at(Scene::LevelGrid), static_cast<int>(Scene::LevelGrid), BuildEmpty);
+  scenes.RegisterScene(names.at(Scene::Level), static_cast<int>(Scene::Level), BuildEmpty);
+}
+
+}  // namespace App

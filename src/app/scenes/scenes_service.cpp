@@ -1,0 +1,24 @@
+#include "app/scenes/scenes_service.h"
+
+#include <stdexcept>
+
+#include "app/scenes/avalible_scenes.h"
+#include "platform/async/awaitables.h"
+
+namespace App {
+
+void ScenesService::LoadScene(Scene scene, ::Platform::LoadSceneMode mode, ::Platform::ExtraBindings extraBindings) {
+  _sceneLoader->LoadSceneAsync(AvalibleScenes::ScenesNamesMap().at(scene), mode, std::move(extraBindings));
+}
+
+::Platform::Task<void> ScenesService::UnloadScene(Scene scene, std::function<void()> onComplete) {
+  (void)onComplete;
+  const std::string& name = AvalibleScenes::ScenesNamesMap().at(scene);
+  _sceneLoading = _sceneLoader->UnloadSceneAsync(name);
+  if (!_sceneLoading) throw std::runtime_error("cannot unload scene \"" + name + "\": it is not loaded");
+  // A later unload replaces _sceneLoading; this one keeps waiting on its own handle.
+  std::shared_ptr<::Platform::AsyncOperation> operation = _sceneLoading;
+  while (!operation->IsDone()) co_await ::Platform::NextFrame();
+}
+
+}  // namespace App

@@ -1,0 +1,11 @@
+#include "app/scenes/scenes_service_installer.h"
+
+#include "app/scenes/scenes_service.h"
+
+namespace App {
+
+void ScenesServiceInstaller::Install(::Platform::Container& container) {
+  container.Bind<ScenesService>().As<IScenesService>().WithoutSelf().FromNew<SceneLoader>().AsSingle();
+}
+
+}  // namespace App

@@ -1,0 +1,25 @@
+#include "game/game_config.h"
+
+#include "app/configs/json_asset.h"
+
+namespace Configs {
+
+std::shared_ptr<GameConfig> GameConfig::Load(const std::filesystem::path& file, const std::filesystem::path& levelsDir) {
+  JsonAsset asset = JsonAsset::Load(file);
+  JsonValue root = asset.Root();
+  root.ExpectOnlyMembers({"spawnBallsCount", "levels"});
+  auto config = std::make_shared<GameConfig>();
+  config->spawnBallsCount = root.Member("spawnBallsCount").Int();
+  if (config->spawnBallsCount < 0) root.Member("spawnBallsCount").Fail("expected a count of 0 or more");
+  for (const JsonValue& entry : root.Member("levels").Array()) {
+    std::filesystem::path name = entry.String();
+    // Level files live in the levels folder; a name that climbs out of it is an authoring error.
+    if (name.empty() || name.is_absolute() || name.lexically_normal().string().starts_with("..")) {
+      entry.Fail("expected a file name under " + levelsDir.string());
+    }
+    config->levels.push_back(Level::LevelConfig::Load(levelsDir / name));
+  }
+  return config;
+}
+
+}  // namespace Configs

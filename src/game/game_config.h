@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "game/level_config.h"
+
+namespace Configs {
+
+// The game's configuration asset: the levels in play order; a level's index in `levels` is its
+// identity everywhere.
+struct GameConfig {
+  // Small balls thrown out by each explosive ball when it bursts.
+  int32_t spawnBallsCount = 0;
+  std::vector<std::shared_ptr<Level::LevelConfig>> levels;
+
+  // Reads the configuration file, whose "levels" member lists level file names under
+  // `levelsDir`, and every level file it names. Malformed files throw ConfigError.
+  static std::shared_ptr<GameConfig> Load(const std::filesystem::path& file, const std::filesystem::path& levelsDir);
+};
+
+}  // namespace Configs

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <vector>
+
+#include "game/ball.h"
+#include "game/platform_type.h"
+#include "platform/core/vector_math.h"
+
+namespace Configs::Level {
+
+// A platform authored in a level, with the explosive balls that sit on it.
+struct Platform {
+  PlatformType type = PlatformType::Static;
+  ::Platform::Vec2 position;
+  // Angles in degrees about the x, y and z axes.
+  ::Platform::Vec3 rotation;
+  ::Platform::Vec3 scale{1.0f, 1.0f, 1.0f};
+  std::vector<Ball> balls;
+};
+
+}  // namespace Configs::Level

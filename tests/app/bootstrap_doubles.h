@@ -1,0 +1,106 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "app/configs/analytics_config.h"
+#include "app/contracts/ads_service_interface.h"
+#include "app/contracts/analytics_service_interface.h"
+#include "app/contracts/app_session_service_interface.h"
+#include "app/contracts/app_state_service_interface.h"
+#include "app/contracts/apps_flyer_id_source.h"
+#include "app/contracts/kestrel_bootstrap.h"
+#include "app/contracts/offers_service_interface.h"
+#include "app/contracts/remote_config_service_interface.h"
+#include "app/contracts/settings_service_interface.h"
+#include "game/game_config.h"
+#include "platform/async/completion_source.h"
+#include "platform/core/log.h"
+#include "platform/di/container.h"
+
+namespace AppTests {
+
+// Doubles of the services the bootstrap sequence drives. Each writes "step <name>" to the log
+// when called, so the log shows the order of the steps next to the sequence's own lines. A step
+// either completes at once, waits for its gate, or fails.
+struct StepControl {
+  bool fail = false;
+  std::shared_ptr<Platform::CompletionSource<void>> gate;
+
+  void Enter(const std::string& name) {
+    Platform::Log::Info("step " + name);
+    if (fail && !gate) throw std::runtime_error(name + " failed");
+  }
+  Platform::Task<void> Await(std::string name) {
+    Enter(name);
+    if (gate) co_await *gate;
+    if (fail) throw std::runtime_error(name + " failed");
+  }
+};
+
+struct FakeAppSession : Services::AppSession::IAppSessionService {
+  StepControl control;
+  void Bootstrap() override { control.Enter("app session"); }
+};
+struct FakeSettings : Services::Settings::ISettingsService {
+  StepControl control;
+  void Bootstrap() override { control.Enter("settings"); }
+};
+struct FakeAppState : Services::AppState::IAppStateService {
+  StepControl control;
+  Platform::Task<void> Bootstrap() override { return control.Await("app state"); }
+};
+struct FakeAnalytics : Services::Analytics::IAnalyticsService {
+  StepControl control;
+  Platform::Task<void> Bootstrap() override { return control.Await("analytics"); }
+};
+struct FakeKestrel : App::IKestrelBootstrap {
+  StepControl control;
+  std::function<std::string()> getter;
+  std::string token;
+  void SetAppsFlyerIdGetter(std::function<std::string()> g) override {
+    Platform::Log::Info("step kestrel getter");
+    getter = std::move(g);
+  }
+  Platform::Task<void> Initialize(std::string t) override {
+    token = t;
+    return control.Await("kestrel initialize");
+  }
+};
+struct FakeAppsFlyer : App::IAppsFlyerIdSource {
+  std::string GetAppsFlyerId() override { return "af-device-1"; }
+};
+struct FakeRemoteConfig : Services::RemoteConfig::IRemoteConfigService {};
+struct FakeAds : Services::Ads::IAdsService {};
+struct FakeOffers : Services::Offers::IOffersService {};
+
+inline std::shared_ptr<Configs::AnalyticsConfig> TestAnalyticsConfig() {
+  return std::make_shared<Configs::AnalyticsConfig>(Configs::AnalyticsKeys{"kestrel-android", "amp-a", "af-app-a", "af-dev-a"},
+                                                    Configs::AnalyticsKeys{"kestrel-ios", "amp-i", "af-app-i", "af-dev-i"});
+}
+
+// Every double, bound under the contract the bootstrap service asks for.
+struct BootstrapDoubles {
+  std::shared_ptr<FakeAppSession> appSession = std::make_shared<FakeAppSession>();
+  std::shared_ptr<FakeSettings> settings = std::make_shared<FakeSettings>();
+  std::shared_ptr<FakeAppState> appState = std::make_shared<FakeAppState>();
+  std::shared_ptr<FakeAnalytics> analytics = std::make_shared<FakeAnalytics>();
+  std::shared_ptr<FakeKestrel> kestrel = std::make_shared<FakeKestrel>();
+  std::shared_ptr<FakeAppsFlyer> appsFlyer = std::make_shared<FakeAppsFlyer>();
+
+  void Install(Platform::Container& c) const {
+    c.Bind<FakeAppSession>().As<Services::AppSession::IAppSessionService>().FromInstance(appSession);
+    c.Bind<FakeAppState>().As<Services::AppState::IAppStateService>().FromInstance(appState);
+    c.Bind<FakeRemoteConfig>().As<Services::RemoteConfig::IRemoteConfigService>().FromInstance(
+        std::make_shared<FakeRemoteConfig>());
+    c.Bind<FakeAds>().As<Services::Ads::IAdsService>().FromInstance(std::make_shared<FakeAds>());
+    c.Bind<FakeAnalytics>().As<Services::Analytics::IAnalyticsService>().FromInstance(analytics);
+    c.Bind<FakeSettings>().As<Services::Settings::ISettingsService>().FromInstance(settings);
+    c.Bind<FakeOffers>().As<Services::Offers::IOffersService>().FromInstance(std::make_shared<FakeOffers>());
+    c.Bind<FakeKestrel>().As<App::IKestrelBootstrap>().FromInstance(kestrel);
+    c.Bind<FakeAppsFlyer>().As<App::IAppsFlyerIdSource>().FromInstance(appsFlyer);
+  }
+};
+
+}  // namespace AppTests

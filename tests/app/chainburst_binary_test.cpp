@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct GameRun {
+  int exitCode;
+  std::string output;
+};
+
+// Runs the game binary with `arguments` (shell words), its standard error merged into the output.
+GameRun RunGame(const std::string& arguments) {
+  std::string command = std::string("'") + CHAINBURST_BINARY + "' " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "cannot start " + command};
+  std::string output;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+}  // namespace
+
+TEST(ChainburstBinaryTest, AHeadlessRunPlaysItsFramesAndQuits) {
+  TestSupport::TempDir dir;
+  GameRun run = RunGame("--headless --frames 120 --data-dir " + Quoted(dir / "data"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("[info] Quit after 120 frames"), std::string::npos) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "preferences.db"));
+  // The services the bootstrap sequence needs are not all composed yet; the run says so.
+  EXPECT_NE(run.output.find("[error] Bootstrap failed: no binding for "), std::string::npos) << run.output;
+}
+
+TEST(ChainburstBinaryTest, RealtimeAndHelpRuns) {
+  TestSupport::TempDir dir;
+  GameRun realtime = RunGame("--headless --realtime --frames 3 --log-level error --data-dir " + Quoted(dir / "data"));
+  EXPECT_EQ(realtime.exitCode, 0) << realtime.output;
+  EXPECT_EQ(realtime.output.find("[info]"), std::string::npos) << realtime.output;
+  GameRun help = RunGame("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("--data-dir DIR"), std::string::npos) << help.output;
+}
+
+TEST(ChainburstBinaryTest, BadInputIsAClearErrorAndLeavesStoredDataAlone) {
+  TestSupport::TempDir dir;
+  std::filesystem::create_directories(dir / "data");
+  const std::string garbage = "this is not a preference store\n";
+  std::ofstream(dir / "data" / "preferences.db") << garbage;
+  std::ofstream(dir / "bad_settings.json") << "{\"siphonBaseUrl\": ";
+  std::ofstream(dir / "file") << "x";
+
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  std::vector<Case> cases = {
+      {"--headless --bogus", "unknown flag \"--bogus\""},
+      {"--headless --frames 1 --settings " + Quoted(dir / "bad_settings.json"),
+       (dir / "bad_settings.json").string() + ": not valid JSON"},
+      {"--headless --frames 1", "preferences.db"},
+      {"--headless --frames 1 --data-dir " + Quoted(dir / "file" / "data"), "cannot create data folder"},
+  };
+  for (const Case& c : cases) {
+    std::string arguments = c.arguments;
+    if (arguments.find("--data-dir") == std::string::npos) arguments += " --data-dir " + Quoted(dir / "data");
+    GameRun run = RunGame(arguments);
+    EXPECT_NE(run.exitCode, 0) << arguments;
+    EXPECT_NE(run.output.find("[error] "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    EXPECT_EQ(ReadFile(dir / "data" / "preferences.db"), garbage) << arguments;
+  }
+}

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/app_settings.h"
+#include "app/configs/config_error.h"
+#include "app/configs_installer.h"
+#include "support/temp_dir.h"
+
+using namespace App;
+
+namespace {
+
+std::filesystem::path Write(const TestSupport::TempDir& dir, const std::string& name, const std::string& text) {
+  std::filesystem::path file = dir / name;
+  std::ofstream(file) << text;
+  return file;
+}
+
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Configs::ConfigError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+const char* kSettings = R"({"siphonBaseUrl": "https://s", "prismBaseUrl": "https://p", "geoIpBaseUrl": "http://g",
+  "probeUrl": "https://probe/status", "webPagesBaseUrl": "https://web"})";
+
+}  // namespace
+
+TEST(ConfigsInstallerTest, TheAuthoredAssetsLoadAndAreBoundAsInstances) {
+  ConfigsInstaller configs = ConfigsInstaller::Load(CB_ASSETS_DIR);
+  ::Platform::Container container;
+  configs.Install(container);
+  auto game = container.Resolve<Configs::GameConfig>();
+  EXPECT_EQ(game->levels.size(), 3u);
+  EXPECT_GT(game->spawnBallsCount, 0);
+  EXPECT_FALSE(container.Resolve<Configs::AnalyticsConfig>()->AndroidAnalyticsKeys().kestrelApiKey.empty());
+  EXPECT_NO_THROW(AppSettings::Load(std::filesystem::path(CB_ASSETS_DIR) / "settings.json"));
+}
+
+TEST(AnalyticsConfigTest, ReadsBothKeySets) {
+  TestSupport::TempDir dir;
+  auto file = Write(dir, "a.json", R"({
+    "androidAnalyticsKeys": {"kestrelApiKey": "k", "amplitudeApiKey": "a", "appsFlyerAppId": "i", "appsFlyerDevKey": "d"},
+    "iOSAnalyticsKeys": {"kestrelApiKey": "k2", "amplitudeApiKey": "a2", "appsFlyerAppId": "i2", "appsFlyerDevKey": "d2"}})");
+  auto config = Configs::AnalyticsConfig::Load(file);
+  EXPECT_EQ(config->AndroidAnalyticsKeys().appsFlyerDevKey, "d");
+  EXPECT_EQ(config->IOSAnalyticsKeys().kestrelApiKey, "k2");
+}
+
+TEST(AnalyticsConfigTest, MalformedFilesNameTheFileAndTheMember) {
+  TestSupport::TempDir dir;
+  auto missing = Write(dir, "m.json", R"({"androidAnalyticsKeys": {"kestrelApiKey": "k"}, "iOSAnalyticsKeys": {}})");
+  EXPECT_EQ(ErrorOf([&] { Configs::AnalyticsConfig::Load(missing); }),
+            missing.string() + ": member \"androidAnalyticsKeys.amplitudeApiKey\" is missing");
+  auto wrongKind = Write(dir, "w.json", R"({"androidAnalyticsKeys": [], "iOSAnalyticsKeys": {}})");
+  EXPECT_EQ(ErrorOf([&] { Configs::AnalyticsConfig::Load(wrongKind); }),
+            wrongKind.string() + ": member \"androidAnalyticsKeys\": expected an object, found an array");
+}
+
+TEST(AppSettingsTest, EnvironmentOverridesTheFile) {
+  TestSupport::TempDir dir;
+  AppSettings settings = AppSettings::Load(Write(dir, "s.json", kSettings));
+  EXPECT_EQ(settings.probeUrl, "https://probe/status");
+  settings.ApplyEnvironment([](const std::string& name) -> std::optional<std::string> {
+    if (name == "CHAINBURST_PRISM_URL") return std::string("http://127.0.0.1:9000");
+    return std::nullopt;
+  });
+  EXPECT_EQ(settings.prismBaseUrl, "http://127.0.0.1:9000");
+  EXPECT_EQ(settings.siphonBaseUrl, "https://s");
+}
+
+TEST(AppSettingsTest, MalformedSettingsNameTheCause) {
+  TestSupport::TempDir dir;
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  std::vector<Case> cases = {
+      {"{\"siphonBaseUrl\": ", "not valid JSON"},
+      {R"({"siphonBaseUrl": "x"})", "member \"prismBaseUrl\" is missing"},
+      {std::string(kSettings).replace(1, 0, R"("prismUrl": "x", )"), "member \"prismUrl\" is not known"},
+      {std::string(kSettings).replace(std::string(kSettings).find("\"https://s\""), 11, "7"),
+       "member \"siphonBaseUrl\": expected a string, found an integer"},
+  };
+  for (const Case& c : cases) {
+    auto file = Write(dir, "bad.json", c.text);
+    std::string error = ErrorOf([&] { AppSettings::Load(file); });
+    EXPECT_TRUE(error.starts_with(file.string() + ": ")) << error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  EXPECT_EQ(ErrorOf([&] { AppSettings::Load(dir / "absent.json"); }), (dir / "absent.json").string() + ": cannot be read");
+}

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/configs/config_error.h"
+#include "game/game_config.h"
+#include "support/temp_dir.h"
+
+using namespace Configs;
+using Configs::Level::LevelConfig;
+using Configs::Level::PlatformType;
+
+namespace {
+
+const std::string kPlatform =
+    R"({"type": "Bouncy", "position": [1.5, -2], "rotation": [0, 0, 30], "scale": [2, 0.5, 1], "balls": [{"offset": -0.5}, {"offset": 0.75}]})";
+
+std::string LevelText(const std::string& platform = kPlatform) {
+  return R"({"playerBallPosition": [0, -3, 0], "platforms": [)" + platform + "]}";
+}
+
+std::filesystem::path Write(const std::filesystem::path& file, const std::string& text) {
+  std::ofstream(file) << text;
+  return file;
+}
+
+}  // namespace
+
+TEST(LevelConfigTest, ReadsEveryMember) {
+  TestSupport::TempDir dir;
+  auto level = LevelConfig::Load(Write(dir / "level.json", LevelText()));
+  EXPECT_FLOAT_EQ(level->playerBallPosition.y, -3.0f);
+  ASSERT_EQ(level->platforms.size(), 1u);
+  const auto& platform = level->platforms[0];
+  EXPECT_EQ(platform.type, PlatformType::Bouncy);
+  EXPECT_FLOAT_EQ(platform.position.x, 1.5f);
+  EXPECT_FLOAT_EQ(platform.rotation.z, 30.0f);
+  EXPECT_FLOAT_EQ(platform.scale.y, 0.5f);
+  ASSERT_EQ(platform.balls.size(), 2u);
+  EXPECT_FLOAT_EQ(platform.balls[1].offset, 0.75f);
+}
+
+TEST(LevelConfigTest, MalformedLevelFilesNameTheFileTheMemberAndWhatWasExpected) {
+  TestSupport::TempDir dir;
+  auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  std::vector<Case> cases = {
+      {"{\"playerBallPosition\": [0, 0", "not valid JSON"},
+      {"[]", "the document: expected an object, found an array"},
+      {R"({"platforms": []})", "member \"playerBallPosition\" is missing"},
+      {R"({"playerBallPosition": [0, 0], "platforms": []})",
+       "member \"playerBallPosition\": expected an array of 3 numbers, found 2 elements"},
+      {LevelText(replace(kPlatform, "\"type\": \"Bouncy\", ", "")), "member \"platforms[0].type\" is missing"},
+      {LevelText(replace(kPlatform, "\"Bouncy\"", "\"Sticky\"")),
+       "member \"platforms[0].type\": expected one of \"Static\", \"Bouncy\", \"Moving\", found \"Sticky\""},
+      {LevelText(replace(kPlatform, "\"Bouncy\"", "1")), "member \"platforms[0].type\": expected a string, found an integer"},
+      {LevelText(replace(kPlatform, "[1.5, -2]", "[1.5, \"-2\"]")),
+       "member \"platforms[0].position[1]\": expected a number, found a string"},
+      {LevelText(replace(kPlatform, "0.75", "null")), "member \"platforms[0].balls[1].offset\": expected a number, found null"},
+      {LevelText(replace(kPlatform, "\"balls\"", "\"bals\"")), "member \"platforms[0].bals\" is not known"},
+  };
+  for (const Case& c : cases) {
+    auto file = Write(dir / "level.json", c.text);
+    try {
+      LevelConfig::Load(file);
+      ADD_FAILURE() << "accepted " << c.text;
+    } catch (const ConfigError& e) {
+      std::string error = e.what();
+      EXPECT_TRUE(error.starts_with(file.string() + ": ")) << error;
+      EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+  }
+}
+
+TEST(GameConfigTest, ReadsTheLevelsItListsInOrder) {
+  TestSupport::TempDir dir;
+  Write(dir / "a.json", LevelText());
+  Write(dir / "b.json", R"({"playerBallPosition": [1, 2, 3], "platforms": []})");
+  auto config = GameConfig::Load(Write(dir / "game.json", R"({"spawnBallsCount": 6, "levels": ["b.json", "a.json"]})"),
+                                 dir.Path());
+  EXPECT_EQ(config->spawnBallsCount, 6);
+  ASSERT_EQ(config->levels.size(), 2u);
+  EXPECT_TRUE(config->levels[0]->platforms.empty());
+  EXPECT_EQ(config->levels[1]->platforms.size(), 1u);
+}
+
+TEST(GameConfigTest, ABadEntryOrABrokenLevelFileIsNamed) {
+  TestSupport::TempDir dir;
+  Write(dir / "broken.json", "{");
+  auto error = [&](const std::string& text) {
+    try {
+      GameConfig::Load(Write(dir / "game.json", text), dir.Path());
+    } catch (const ConfigError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_NE(error(R"({"spawnBallsCount": 6, "levels": ["broken.json"]})").find((dir / "broken.json").string() + ": not valid JSON"),
+            std::string::npos);
+  EXPECT_NE(error(R"({"spawnBallsCount": 6, "levels": ["absent.json"]})").find("absent.json: cannot be read"), std::string::npos);
+  EXPECT_NE(error(R"({"spawnBallsCount": 6, "levels": ["../x.json"]})").find("member \"levels[0]\": expected a file name"),
+            std::string::npos);
+  EXPECT_NE(error(R"({"spawnBallsCount": 6.5, "levels": []})").find("member \"spawnBallsCount\": expected an integer, found a number"),
+            std::string::npos);
+  EXPECT_NE(error(R"({"spawnBallsCount": 4294967296, "levels": []})").find("expected a 32-bit integer"), std::string::npos);
+}
