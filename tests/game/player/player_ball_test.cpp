@@ -103,3 +103,31 @@ TEST(TrajectoryTest, NoDotsBelowOne) {
 
 }  // namespace
 }  // namespace PlayerTests
+
+namespace PlayerTests {
+namespace {
+
+TEST(TrajectoryTest, ACopiedBallUsesTheDotsParentInsideItsOwnCopy) {
+  TestSupport::TestEngine engine;
+  engine->Scenes().RegisterScene("S", 0, [](Scene&, Container&) {});
+  engine->Scenes().LoadSceneAsync("S", LoadSceneMode::Single);
+  engine->RunFrame();
+  auto ballTemplate = GameObject::CreateTemplate("Ball");
+  GameObject& templateDots = GameObject::Create("Dots", &ballTemplate->GetTransform());
+  auto& trajectory = ballTemplate->AddComponent<Trajectory>();
+  trajectory.SetDotsNumber(2);
+  trajectory.SetDotsParent(&templateDots);
+  trajectory.SetDotTemplate(GameObject::CreateTemplate("Dot"));
+
+  GameObject& copy = GameObject::Instantiate(*ballTemplate, *engine->Scenes().ActiveScene());
+  engine->RunFrame();
+  Transform* copyDots = copy.GetTransform().Find("Dots");
+  ASSERT_NE(copyDots, nullptr);
+  EXPECT_FALSE(copyDots->Owner().ActiveSelf());
+  EXPECT_EQ(copyDots->ChildCount(), 2);
+  EXPECT_TRUE(templateDots.ActiveSelf());
+  EXPECT_EQ(templateDots.GetTransform().ChildCount(), 0);
+}
+
+}  // namespace
+}  // namespace PlayerTests

@@ -1,0 +1,71 @@
+#include "game/player/camera_follow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "game/level_config.h"
+#include "game/player/level_signals.h"
+#include "platform/core/frame_loop.h"
+#include "platform/di/container.h"
+#include "platform/scene/game_object.h"
+
+namespace App::Player {
+
+using ::Platform::Vec3;
+
+// A copy follows the same (or, inside a copied tree, the copied) target with the same speed; the
+// level state and the subscription start afresh with its own Construct.
+CameraFollow::CameraFollow(const CameraFollow& other)
+    : ::Platform::ComponentOf<CameraFollow>(other),
+      _targetTransform(other._targetTransform),
+      _smoothSpeed(other._smoothSpeed) {}
+
+void CameraFollow::Construct(::Platform::Container& container) {
+  auto level = container.Resolve<Configs::Level::LevelConfig>();
+  if (level->platforms.empty()) {
+    throw std::invalid_argument("CameraFollow: the level has no platforms, so it has no bottom to scroll to");
+  }
+  _minBallY = level->platforms.front().position.y;
+  for (const auto& platform : level->platforms) _minBallY = std::min(_minBallY, platform.position.y);
+
+  if (_signalBus) _signalBus->Unsubscribe(_startMoveSubscription);
+  _signalBus = container.Resolve<::Platform::SignalBus>();
+  _startMoveSubscription = _signalBus->Subscribe<Level::PlayerBallStartMoveSignal>(
+      [this](const Level::PlayerBallStartMoveSignal&) { HandleStartTargetMovement(); });
+}
+
+void CameraFollow::Start() {
+  const Vec3 camera = GetTransform().Position();
+  _targetPosition = {camera.x, _minBallY, camera.z};
+}
+
+void CameraFollow::HandleStartTargetMovement() { _isTargetOnMove = true; }
+
+void CameraFollow::LateUpdate() {
+  ::Platform::Transform& camera = GetTransform();
+  const Vec3 position = camera.Position();
+  if (_isTargetOnMove && position.y > _minBallY) {
+    const float step = std::fabs(_smoothSpeed * ::Platform::FrameLoop::Current()->Time().deltaTime);
+    camera.SetPosition({position.x, position.y - step, position.z});
+  } else if (position.y - _targetPosition.y < 0.0f && !_isCameraOnFinish) {
+    _isCameraOnFinish = true;
+    if (_signalBus) _signalBus->Fire(Level::CameraOnFinishSignal{});
+  }
+
+  if (_targetTransform && _targetTransform->Position().y < _minBallY - 1.0f && !_isShouldFinish) {
+    _isShouldFinish = true;
+    if (_signalBus) _signalBus->Fire(Level::BallOnBottomSignal{});
+  }
+}
+
+// The handler refers to this component; the bus may outlive it.
+CameraFollow::~CameraFollow() {
+  if (_signalBus) _signalBus->Unsubscribe(_startMoveSubscription);
+}
+
+void CameraFollow::RemapReferences(const ::Platform::CloneMap& map) {
+  if (_targetTransform) _targetTransform = &map.Map(&_targetTransform->Owner())->GetTransform();
+}
+
+}  // namespace App::Player

@@ -1,0 +1,75 @@
+#include "game/player/player_ball.h"
+
+#include "game/player/level_signals.h"
+#include "game/player/trajectory.h"
+#include "platform/core/log.h"
+#include "platform/di/container.h"
+#include "platform/di/signal_bus.h"
+#include "platform/input/input.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/camera.h"
+#include "platform/scene/game_object.h"
+
+namespace App::Player {
+
+using ::Platform::TouchPhase;
+using ::Platform::Vec2;
+using ::Platform::Vec3;
+
+void PlayerBall::Construct(::Platform::Container& container) {
+  _signalBus = container.Resolve<::Platform::SignalBus>();
+}
+
+void PlayerBall::Start() {
+  _trajectory = Owner().GetComponent<Trajectory>();
+  _rigidBody = Owner().GetComponent<::Platform::Rigidbody2D>();
+  if (!_trajectory || !_rigidBody) {
+    ::Platform::Log::Error("PlayerBall on \"" + Owner().Name() + "\" needs a Rigidbody2D and a Trajectory on its object");
+  }
+  if (_rigidBody) _rigidBody->SetBodyType(::Platform::BodyType::Kinematic);
+}
+
+void PlayerBall::RemapReferences(const ::Platform::CloneMap& map) {
+  _rigidBody = map.Map(_rigidBody);
+  _trajectory = map.Map(_trajectory);
+}
+
+void PlayerBall::Update() {
+  const ::Platform::Input& input = ::Platform::Input::Current();
+  if (input.TouchCount() == 0) return;
+  const ::Platform::Camera* camera = ::Platform::Camera::Main();
+  if (!camera) return;
+  const ::Platform::Touch& touch = input.GetTouch(0);
+  const Vec2 worldPoint = camera->ScreenToWorldPoint(Vec3(touch.position, 0.0f)).XY();
+
+  switch (touch.phase) {
+    case TouchPhase::Began:
+      if (_trajectory) _trajectory->Show();
+      _startPoint = worldPoint;
+      break;
+    case TouchPhase::Moved:
+      _endPoint = worldPoint;
+      _distance = Vec2::Distance(_startPoint, _endPoint);
+      _direction = (_startPoint - _endPoint).Normalized();
+      _force = _direction * _distance * _pushForce;
+      if (_trajectory) _trajectory->UpdateDots(GetTransform().Position(), _force);
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+      Launch();
+      break;
+    case TouchPhase::Stationary:
+      break;
+  }
+}
+
+void PlayerBall::Launch() {
+  if (_trajectory) _trajectory->Hide();
+  if (_rigidBody) {
+    _rigidBody->SetBodyType(::Platform::BodyType::Dynamic);
+    _rigidBody->AddImpulse(_force);
+  }
+  if (_signalBus) _signalBus->Fire(Level::PlayerBallStartMoveSignal{});
+}
+
+}  // namespace App::Player

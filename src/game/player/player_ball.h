@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/core/vector_math.h"
+#include "platform/scene/component.h"
+
+namespace Platform {
+class Rigidbody2D;
+class SignalBus;
+}  // namespace Platform
+
+namespace App::Player {
+
+class Trajectory;
+
+// The ball the player launches by dragging back from a touch and releasing: the impulse points
+// from the finger back to where the touch began and grows by `pushForce` per world unit of drag.
+// It waits kinematic until the first release; every release applies the last computed force and
+// fires PlayerBallStartMoveSignal. Needs a Rigidbody2D and a Trajectory on its object and the
+// level scene's signal bus (Construct).
+class PlayerBall : public ::Platform::ComponentOf<PlayerBall> {
+ public:
+  float PushForce() const { return _pushForce; }
+  void SetPushForce(float pushForce) { _pushForce = pushForce; }
+  // The impulse of the next release.
+  ::Platform::Vec2 Force() const { return _force; }
+
+  void Construct(::Platform::Container& container) override;
+  void Start() override;
+  void Update() override;
+  void RemapReferences(const ::Platform::CloneMap& map) override;
+
+ private:
+  void Launch();
+
+  ::Platform::Rigidbody2D* _rigidBody = nullptr;
+  Trajectory* _trajectory = nullptr;
+  float _pushForce = 4.0f;
+  ::Platform::Vec2 _startPoint;
+  ::Platform::Vec2 _endPoint;
+  ::Platform::Vec2 _direction;
+  ::Platform::Vec2 _force;
+  float _distance = 0.0f;
+  std::shared_ptr<::Platform::SignalBus> _signalBus;
+};
+
+}  // namespace App::Player
