@@ -52,11 +52,12 @@ void Container::ResolveEager() {
   for (size_t i = 0; i < _bindings.size(); ++i) {
     auto& binding = *_bindings[i];
     bool hooked = binding.asInitializable || binding.asTickable || binding.asLateDisposable;
-    if (binding.single && (binding.eager || hooked)) Instance(binding);
+    if (binding.single && (binding.eager || (hooked && _runsHooks))) Instance(binding);
   }
 }
 
 void Container::Initialize() {
+  if (!_runsHooks) return;
   for (size_t i = 0; i < _bindings.size(); ++i) {
     auto& binding = *_bindings[i];
     if (!binding.asInitializable || binding.initialized || !binding.instance) continue;
@@ -66,6 +67,7 @@ void Container::Initialize() {
 }
 
 void Container::Tick() {
+  if (!_runsHooks) return;
   for (size_t i = 0; i < _bindings.size(); ++i) {
     auto& binding = *_bindings[i];
     if (binding.asTickable && binding.instance) binding.asTickable(binding.instance.get())->Tick();
@@ -75,6 +77,7 @@ void Container::Tick() {
 void Container::Dispose() {
   if (_disposed) return;
   _disposed = true;
+  if (!_runsHooks) return;
   for (size_t i = 0; i < _bindings.size(); ++i) {
     auto& binding = *_bindings[i];
     if (binding.asLateDisposable && binding.instance) {

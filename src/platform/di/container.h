@@ -130,6 +130,7 @@ class Container {
   std::vector<std::unique_ptr<DiDetail::Binding>> _bindings;
   std::unordered_map<DiDetail::Key, DiDetail::Contract, DiDetail::KeyHash> _contracts;
   bool _disposed = false;
+  bool _runsHooks = true;
 };
 
 // Fluent binding: Bind<T>().As<I>().FromNew<Deps...>().AsSingle().NonLazy().
@@ -185,12 +186,15 @@ class BindingBuilder {
     };
     return *this;
   }
-  // Resolved from a private child container that `install` fills.
+  // Resolved from a private child container that `install` fills. The hooks of the objects
+  // made there run only through this binding (when T itself has them).
   BindingBuilder& FromSubContainer(std::function<void(Container&)> install) {
     Container& parent = _container;
     DiDetail::Binding* binding = _binding;
     _binding->create = [install = std::move(install), &parent, binding](Container&) -> std::shared_ptr<void> {
       binding->subContainer = std::make_unique<Container>(&parent);
+      // A private sub-container runs no hooks of its own: the outer binding's type decides.
+      binding->subContainer->_runsHooks = false;
       install(*binding->subContainer);
       binding->subContainer->ResolveEager();
       return binding->subContainer->Resolve<T>();

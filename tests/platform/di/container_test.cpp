@@ -150,3 +150,17 @@ TEST(SignalBusTest, SceneBusReachesApplicationSignals) {
   EXPECT_EQ(app.Resolve<SignalBus>()->SubscriberCount<Ping>(), 0u);
   EXPECT_FALSE(app.Resolve<SignalBus>()->IsDeclared<Quiet>());
 }
+
+TEST(ContainerTest, HooksOfASubContainerObjectRunOnceThroughTheOuterBinding) {
+  gEvents.clear();
+  {
+    Container app;
+    app.BindInstance(std::make_shared<Config>());
+    app.Bind<Greeter>().As<IGreeter>().FromSubContainer([](Container& sub) {
+      sub.Bind<Greeter>().As<IGreeter>().FromNew<Config>().AsSingle();
+    }).AsSingle().NonLazy();
+    app.ResolveEager();
+    app.Initialize();
+  }
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"greeter created", "greeter initialized", "greeter late-disposed"}));
+}
