@@ -182,8 +182,10 @@ GameObject& Place(std::unique_ptr<GameObject> copy, Transform* parent, Scene* sc
   ref.SetActive(false);
   if (parent) {
     parent->Owner().AdoptChild(std::move(copy));
-  } else {
+  } else if (scene) {
     scene->AdoptRoot(std::move(copy));
+  } else {
+    throw std::logic_error("nowhere to place " + ref.Name());
   }
   if (container) ref.InjectTree(*container);
   ref.SetActive(active);
