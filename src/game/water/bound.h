@@ -1,0 +1,13 @@
+#pragma once
+
+namespace App::Water {
+
+// A rectangle in the local units of the water object.
+struct Bound {
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  float left = 0.0f;
+};
+
+}  // namespace App::Water

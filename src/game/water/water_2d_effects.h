@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/component.h"
+#include "services/audio/audio_service_interface.h"
+
+namespace Platform {
+class BuoyancyEffector2D;
+class GameObject;
+}  // namespace Platform
+
+namespace App::Water {
+
+class Water2DSplashFX;
+
+// Sits on the water object next to its BuoyancyEffector2D. Makes the buoyant surface bob between
+// its authored level and `FloatingRange` below it, and plays a splash for every body that enters
+// fast and heavy enough: the splash objects are made from `SplashFXTemplate` at start-up, under a
+// root object "Splash Container", injected from the scene's container, and used in a ring.
+class Water2DEffects : public ::Platform::ComponentOf<Water2DEffects> {
+ public:
+  // Authored.
+  std::shared_ptr<::Platform::GameObject> SplashFXTemplate;
+  int SplashFXPrecache = 30;
+  float SplashFXPowerScale = 0.1f;
+  float SplashFXPowerThreshold = 0.1f;
+  float SplashFXOffset = 0.2f;
+  float SplashFXPowerToVolume = 1.0f;
+  float SplashFXPowerToPitch = 1.0f;
+  float FloatingSpeed = 1.0f;  // cycles per second
+  float FloatingRange = 1.0f;  // world units
+
+  Water2DEffects() = default;
+  // Copies the authored settings; the splash objects are made by the copy's own start-up.
+  Water2DEffects(const Water2DEffects& other);
+  Water2DEffects& operator=(const Water2DEffects&) = delete;
+
+  void Construct(::Platform::Container& container) override;
+  void Start() override;
+  void FixedUpdate() override;
+  void OnTriggerEnter2D(::Platform::Collider2D& other) override;
+
+  const std::vector<Water2DSplashFX*>& SplashCache() const { return _splashCache; }
+  // Index of the splash object the next splash uses.
+  int NextSplash() const { return _splash; }
+
+ private:
+  ::Platform::BuoyancyEffector2D* _buoyancyEffector2D = nullptr;
+  float _surfaceLevel = 0.0f;
+  std::vector<Water2DSplashFX*> _splashCache;
+  int _splash = 0;
+  ::Platform::Container* _container = nullptr;
+  std::array<Services::AudioSourceType, 7> _audioSourceTypes{
+      Services::AudioSourceType::WaterSplash0, Services::AudioSourceType::WaterSplash1,
+      Services::AudioSourceType::WaterSplash2, Services::AudioSourceType::WaterSplash3,
+      Services::AudioSourceType::WaterSplash4, Services::AudioSourceType::WaterSplash5,
+      Services::AudioSourceType::WaterSplash6};
+};
+
+}  // namespace App::Water
