@@ -53,11 +53,11 @@ class Water2DEffects : public ::Platform::ComponentOf<Water2DEffects> {
   std::vector<Water2DSplashFX*> _splashCache;
   int _splash = 0;
   ::Platform::Container* _container = nullptr;
-  std::array<Services::AudioSourceType, 7> _audioSourceTypes{
-      Services::AudioSourceType::WaterSplash0, Services::AudioSourceType::WaterSplash1,
-      Services::AudioSourceType::WaterSplash2, Services::AudioSourceType::WaterSplash3,
-      Services::AudioSourceType::WaterSplash4, Services::AudioSourceType::WaterSplash5,
-      Services::AudioSourceType::WaterSplash6};
+  std::array<Services::Audio::AudioSourceType, 7> _audioSourceTypes{
+      Services::Audio::AudioSourceType::WaterSplash0, Services::Audio::AudioSourceType::WaterSplash1,
+      Services::Audio::AudioSourceType::WaterSplash2, Services::Audio::AudioSourceType::WaterSplash3,
+      Services::Audio::AudioSourceType::WaterSplash4, Services::Audio::AudioSourceType::WaterSplash5,
+      Services::Audio::AudioSourceType::WaterSplash6};
 };
 
 }  // namespace App::Water

@@ -25,7 +25,7 @@ Water2DSplashFX::Water2DSplashFX(const Water2DSplashFX& other)
       RandBubbleLifetime(other.RandBubbleLifetime) {}
 
 void Water2DSplashFX::Construct(::Platform::Container& container) {
-  _audioService = container.Resolve<Services::IAudioService>();
+  _audioService = container.Resolve<Services::Audio::IAudioService>();
 }
 
 // PlayDrops changes the drop system's gravity with the power: keep the authored factor.
@@ -38,15 +38,15 @@ void Water2DSplashFX::RemapReferences(const ::Platform::CloneMap& map) {
   BubbleParticles = map.Map(BubbleParticles);
 }
 
-void Water2DSplashFX::Play(float power, Services::AudioSourceType sourceType, float volume, float pitch) {
+void Water2DSplashFX::Play(float power, Services::Audio::AudioSourceType sourceType, float volume, float pitch) {
   PlayDrops(power);
   PlayBubbles(power);
   if (!_audioService) return;
-  auto source = _audioService->GetSource(sourceType);
+  ::Platform::AudioSourceComponent* source = _audioService->GetSource(sourceType);
   if (!source) return;
   source->Stop();
-  source->SetVolume(volume);
-  source->SetPitch(pitch);
+  source->Source().SetVolume(volume);
+  source->Source().SetPitch(pitch);
   source->Play();
 }
 

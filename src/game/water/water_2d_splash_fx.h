@@ -32,7 +32,7 @@ class Water2DSplashFX : public ::Platform::ComponentOf<Water2DSplashFX> {
   void Awake() override;
   void RemapReferences(const ::Platform::CloneMap& map) override;
 
-  void Play(float power, Services::AudioSourceType sourceType, float volume, float pitch);
+  void Play(float power, Services::Audio::AudioSourceType sourceType, float volume, float pitch);
   void PlayDrops(float power);
   void PlayBubbles(float power);
   // Makes `buffer` as long as the system's live particle count.
@@ -44,7 +44,7 @@ class Water2DSplashFX : public ::Platform::ComponentOf<Water2DSplashFX> {
   std::vector<::Platform::Particle> _drops;
   std::vector<::Platform::Particle> _bubbles;
   float _gravityModifier = 0.0f;
-  std::shared_ptr<Services::IAudioService> _audioService;
+  std::shared_ptr<Services::Audio::IAudioService> _audioService;
 };
 
 }  // namespace App::Water

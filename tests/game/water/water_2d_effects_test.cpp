@@ -7,9 +7,9 @@ namespace {
 
 using WaterEffectsTest = WaterSceneTest;
 
-bool IsSplashSound(Services::AudioSourceType type) {
-  return static_cast<int>(type) >= static_cast<int>(Services::AudioSourceType::WaterSplash0) &&
-         static_cast<int>(type) <= static_cast<int>(Services::AudioSourceType::WaterSplash6);
+bool IsSplashSound(Services::Audio::AudioSourceType type) {
+  return static_cast<int>(type) >= static_cast<int>(Services::Audio::AudioSourceType::WaterSplash0) &&
+         static_cast<int>(type) <= static_cast<int>(Services::Audio::AudioSourceType::WaterSplash6);
 }
 
 TEST_F(WaterEffectsTest, MakesTheRingOfSplashObjectsUnderASplashContainer) {
@@ -30,8 +30,9 @@ TEST_F(WaterEffectsTest, FallingAtFiveWithMassOneSplashesWithPowerHalf) {
 
   ASSERT_EQ(audio->requested.size(), 1u);
   EXPECT_TRUE(IsSplashSound(audio->requested[0]));
-  EXPECT_NEAR(audio->sources[0]->Volume(), 0.5f, 1e-3f);
-  EXPECT_NEAR(audio->sources[0]->Pitch(), 2.0f, 1e-2f);
+  EXPECT_NEAR(audio->sources[0]->Source().Volume(), 0.5f, 1e-3f);
+  EXPECT_NEAR(audio->sources[0]->Source().Pitch(), 2.0f, 1e-2f);
+  EXPECT_TRUE(audio->sources[0]->HasBeenPlayed());
 
   std::vector<Particle> drops, bubbles;
   ASSERT_EQ(Drops(0).GetParticles(drops), 15);

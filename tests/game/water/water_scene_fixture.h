@@ -9,7 +9,8 @@
 #include "game/water/dynamic_water_2d.h"
 #include "game/water/water_2d_effects.h"
 #include "game/water/water_2d_splash_fx.h"
-#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_source_component.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/physics/buoyancy_effector_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -25,21 +26,24 @@ using App::Water::DynamicWater2D;
 using App::Water::Water2DEffects;
 using App::Water::Water2DSplashFX;
 
-// Hands out a fresh silent source per call, as the audio service does, and keeps them.
-class RecordingAudioService : public Services::IAudioService {
+// Hands out a fresh source on a new object per call, as the audio service does, and keeps them.
+class RecordingAudioService : public Services::Audio::IAudioService {
  public:
   explicit RecordingAudioService(std::shared_ptr<AudioSystem> system) : _system(std::move(system)) {}
-  std::shared_ptr<AudioSource> GetSource(Services::AudioSourceType type) override {
+  AudioSourceComponent* GetSource(Services::Audio::AudioSourceType type) override {
     requested.push_back(type);
-    sources.push_back(std::make_shared<AudioSource>(_system));
+    GameObject& object = GameObject::Create("Source", *SceneManager::Current().ActiveScene());
+    AudioSource source(_system);
+    source.SetPlayOnAwake(false);
+    sources.push_back(&object.AddComponent<AudioSourceComponent>(std::move(source)));
     return sources.back();
   }
-  void ReleaseSource(std::shared_ptr<AudioSource>) override {}
+  void ReleaseSource(AudioSourceComponent& source) override { GameObject::Destroy(source.Owner()); }
   void SetMusicLevel(float) override {}
   void SetSFXLevel(float) override {}
 
-  std::vector<Services::AudioSourceType> requested;
-  std::vector<std::shared_ptr<AudioSource>> sources;
+  std::vector<Services::Audio::AudioSourceType> requested;
+  std::vector<AudioSourceComponent*> sources;
 
  private:
   std::shared_ptr<AudioSystem> _system;
@@ -53,7 +57,7 @@ class WaterSceneTest : public ::testing::Test {
   static constexpr Vec2 kWaterPosition{0.0f, -5.0f};
 
   void Load(int precache = 3) {
-    engine->ProjectContainer().Bind<Services::IAudioService>().FromInstance(audio);
+    engine->ProjectContainer().Bind<Services::Audio::IAudioService>().FromInstance(audio);
     splashTemplate = GameObject::CreateTemplate("Splash");
     auto& fx = splashTemplate->AddComponent<Water2DSplashFX>();
     auto& drops = GameObject::Create("Drops", &splashTemplate->GetTransform()).AddComponent<ParticleSystem>();
