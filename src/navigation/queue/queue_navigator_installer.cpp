@@ -1,0 +1,21 @@
+#include "navigation/queue/queue_navigator_installer.h"
+
+#include "navigation/queue/queue_screens_instances_manager.h"
+
+namespace Corvel::Navigation::Queue {
+
+void QueueNavigatorInstaller::InstallDeps(Platform::Container& container) {
+  container.Bind<QueueNavigator>()
+      .FromNew<IScreensInstancesManager<QueueScreen>, Platform::Transform>()
+      .AsSingle();
+  // The templates reach the manager only.
+  container.Bind<QueueScreensInstancesManager>()
+      .As<IScreensInstancesManager<QueueScreen>>()
+      .WithoutSelf()
+      .FromFactory([templates = _settings.ScreenTemplates](Platform::Container& c) {
+        return std::make_shared<QueueScreensInstancesManager>(c, templates, *c.Resolve<Platform::Transform>());
+      })
+      .AsSingle();
+}
+
+}  // namespace Corvel::Navigation::Queue
