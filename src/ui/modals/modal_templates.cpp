@@ -1,0 +1,129 @@
+#include "ui/modals/modal_templates.h"
+
+#include "platform/ui/canvas_group.h"
+#include "ui/modals/next_level_modal.h"
+#include "ui/modals/restart_level_modal.h"
+#include "ui/modals/settings_modal.h"
+#include "ui/ui_kit.h"
+
+namespace UI::Modals {
+namespace {
+
+using Platform::GameObject;
+using Platform::Vec2;
+
+constexpr float kPopupWidth = 560.0f;
+constexpr Vec2 kCloseButtonSize{84.0f, 84.0f};
+constexpr Vec2 kActionButtonSize{340.0f, 110.0f};
+constexpr Vec2 kStarSize{112.0f, 112.0f};
+constexpr float kStarSpacing = 144.0f;
+
+struct ModalShell {
+  std::unique_ptr<GameObject> root;
+  DefaultModal::Frame frame;
+  Platform::Transform* content = nullptr;
+};
+
+// The root, the dimmed wrapper and the hidden popup with its close button in the upper right corner.
+ModalShell BuildShell(const char* name, float popupHeight) {
+  ModalShell shell;
+  shell.root = GameObject::CreateTemplate(name);
+  shell.root->AddComponent<Platform::RectTransform>().Stretch();
+
+  GameObject& wrapper = Kit::AddStretchedElement(shell.root->GetTransform(), "Wrapper");
+  Kit::AddImage(wrapper, Platform::Sprite::Shape(Platform::SpriteShape::Rect, Kit::kDimColor, "dim"));
+  auto& wrapperGroup = wrapper.AddComponent<Platform::CanvasGroup>();
+  wrapperGroup.alpha = DefaultModal::kHiddenAlpha;
+
+  GameObject& popup = Kit::AddElement(wrapper.GetTransform(), "Popup", {kPopupWidth, popupHeight},
+                                      {0.0f, DefaultModal::kHiddenPopupY});
+  auto& popupImage = Kit::AddImage(popup, Platform::Sprite::RoundedRect(0.08f, Kit::kPanelColor, "popup"));
+  popup.AddComponent<Platform::CanvasGroup>().alpha = DefaultModal::kHiddenAlpha;
+
+  Vec2 corner{kPopupWidth / 2.0f - kCloseButtonSize.x / 2.0f - 18.0f, popupHeight / 2.0f - kCloseButtonSize.y / 2.0f - 18.0f};
+  auto& close = Kit::AddButton(popup.GetTransform(), "CloseButton", Kit::Disc(Kit::kCloseColor, "close"),
+                               kCloseButtonSize, corner, "\u00D7", 58.0f);
+
+  shell.frame = {&wrapperGroup, &popupImage, &close};
+  shell.content = &popup.GetTransform();
+  return shell;
+}
+
+// Three star images in a row centred at height `y`.
+std::array<Platform::Image*, 3> AddStars(Platform::Transform& parent, float y, const Platform::Sprite& sprite) {
+  std::array<Platform::Image*, 3> stars{};
+  for (int i = 0; i < 3; ++i) {
+    GameObject& star = Kit::AddElement(parent, "Star" + std::to_string(i), kStarSize, {(i - 1) * kStarSpacing, y});
+    stars[i] = &Kit::AddImage(star, sprite);
+    stars[i]->raycastTarget = false;
+  }
+  return stars;
+}
+
+Platform::Sprite LitStar() { return Platform::Sprite::Shape(Platform::SpriteShape::Ball, Kit::kStarLitColor, "star_fill"); }
+Platform::Sprite UnlitStar() { return Kit::Disc(Kit::kStarUnlitColor, "star"); }
+
+template <class Modal>
+Modal& AddModal(ModalShell& shell) {
+  auto& modal = shell.root->AddComponent<Modal>();
+  modal.SetPoolable(true);
+  modal.SetFrame(shell.frame);
+  return modal;
+}
+
+}  // namespace
+
+std::unique_ptr<GameObject> BuildNextLevelModalTemplate() {
+  ModalShell shell = BuildShell("NextLevelModal", 600.0f);
+  Platform::Transform& popup = *shell.content;
+  auto& title = Kit::AddLabel(popup, "NextLevelText", "Level complete!", 56.0f, Kit::kInkColor, {480.0f, 80.0f},
+                              {0.0f, 180.0f});
+  AddStars(popup, 30.0f, LitStar());
+  auto& ok = Kit::AddButton(popup, "OkButton", Kit::Pill(Kit::kAccentColor, "ok"), kActionButtonSize,
+                            {0.0f, -170.0f}, "Next level");
+  AddModal<NextLevelModal>(shell).SetLayout({&ok, &title});
+  return std::move(shell.root);
+}
+
+std::unique_ptr<GameObject> BuildRestartLevelModalTemplate() {
+  ModalShell shell = BuildShell("RestartLevelModal", 660.0f);
+  Platform::Transform& popup = *shell.content;
+  RestartLevelModal::Layout layout;
+  layout.fillStar = LitStar();
+  layout.star = UnlitStar();
+  layout.restartText = &Kit::AddLabel(popup, "RestartText", RestartLevelModal::kNiceTryText, 60.0f, Kit::kInkColor,
+                                      {480.0f, 84.0f}, {0.0f, 210.0f});
+  layout.stars = AddStars(popup, 70.0f, layout.star);
+  layout.tryAgainText = &Kit::AddLabel(popup, "TryAgainText", "Try again", 38.0f, Kit::kMutedInkColor,
+                                       {480.0f, 60.0f}, {0.0f, -55.0f}, false);
+  layout.tryAgainText->Owner().SetActive(false);
+  layout.restartButton = &Kit::AddButton(popup, "RestartButton", Kit::Pill(Kit::kWarmColor, "restart"),
+                                         kActionButtonSize, {0.0f, -200.0f}, "Restart");
+  AddModal<RestartLevelModal>(shell).SetLayout(layout);
+  return std::move(shell.root);
+}
+
+std::unique_ptr<GameObject> BuildSettingsModalTemplate() {
+  ModalShell shell = BuildShell("SettingsModal", 760.0f);
+  Platform::Transform& popup = *shell.content;
+  Kit::AddLabel(popup, "Title", "Settings", 56.0f, Kit::kInkColor, {400.0f, 80.0f}, {0.0f, 290.0f});
+
+  SettingsModal::Layout layout;
+  layout.enableSoundSprite = Kit::Pill(Kit::kAccentColor, "sound_on");
+  layout.disableSoundSprite = Kit::Pill(Kit::kNeutralColor, "sound_off");
+  layout.enableVibrationSprite = Kit::Pill(Kit::kAccentColor, "vibration_on");
+  layout.disableVibrationSprite = Kit::Pill(Kit::kNeutralColor, "vibration_off");
+  constexpr Vec2 kToggleSize{400.0f, 100.0f};
+  constexpr Vec2 kLinkSize{400.0f, 84.0f};
+  layout.soundButton = &Kit::AddButton(popup, "SoundButton", layout.enableSoundSprite, kToggleSize, {0.0f, 150.0f}, "Music");
+  layout.vibrationButton = &Kit::AddButton(popup, "VibrationButton", layout.enableVibrationSprite, kToggleSize,
+                                           {0.0f, 25.0f}, "Vibration");
+  layout.privacyPolicyButton = &Kit::AddButton(popup, "PrivacyPolicyButton", Kit::Pill(Kit::kMutedInkColor, "link"),
+                                               kLinkSize, {0.0f, -140.0f}, "Privacy Policy", 30.0f);
+  layout.termsOfuseButton = &Kit::AddButton(popup, "TermsOfUseButton", Kit::Pill(Kit::kMutedInkColor, "link"),
+                                            kLinkSize, {0.0f, -250.0f}, "Terms of Use", 30.0f);
+  AddModal<SettingsModal>(shell).SetLayout(layout);
+  return std::move(shell.root);
+}
+
+}  // namespace UI::Modals

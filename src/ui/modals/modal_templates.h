@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/scene/game_object.h"
+
+// The authored look of the game's modals: each builder makes a template (an object outside any
+// scene) whose root carries the modal component, to be listed in the modal navigator's screen
+// templates. Every template is poolable: a closed modal is kept for the next request of its type.
+//
+// Shape of each template: the root covers the navigator root; under it the wrapper (the alpha group
+// of the whole modal, with the dimmed full-screen background) holds the popup panel (rounded, with
+// its own alpha group), which holds the close button and the modal's content.
+namespace UI::Modals {
+
+std::unique_ptr<Platform::GameObject> BuildNextLevelModalTemplate();
+std::unique_ptr<Platform::GameObject> BuildRestartLevelModalTemplate();
+std::unique_ptr<Platform::GameObject> BuildSettingsModalTemplate();
+
+}  // namespace UI::Modals

@@ -1,0 +1,27 @@
+#include "ui/modals/next_level_modal.h"
+
+#include "platform/di/container.h"
+
+namespace UI::Modals {
+
+void NextLevelModal::Construct(Platform::Container& container) {
+  DefaultModal::Construct(container);
+  _gameService = container.Resolve<Game::IGameService>();
+}
+
+void NextLevelModal::Start() {
+  DefaultModal::Start();
+  GetFrame().closeButton->onClick.AddListener([this] { _gameService->ExitLevel(); });
+  _layout.okButton->onClick.AddListener([this] {
+    HandleCloseButtonClick();
+    _gameService->TryStartNextLevel();
+  });
+}
+
+void NextLevelModal::RemapReferences(const Platform::CloneMap& map) {
+  DefaultModal::RemapReferences(map);
+  _layout.okButton = map.Map(_layout.okButton);
+  _layout.nextLevelText = map.Map(_layout.nextLevelText);
+}
+
+}  // namespace UI::Modals

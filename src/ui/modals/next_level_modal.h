@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "game/game_service_interface.h"
+#include "platform/ui/text.h"
+#include "ui/modals/default_modal.h"
+
+namespace UI::Modals {
+
+// Shown after a won level: "ok" goes on to the next level, close returns to the level grid.
+class NextLevelModal : public DefaultModal {
+ public:
+  struct Layout {
+    Platform::Button* okButton = nullptr;
+    // Authored once; the modal never changes it.
+    Platform::Text* nextLevelText = nullptr;
+  };
+
+  void SetLayout(const Layout& layout) { _layout = layout; }
+  const Layout& GetLayout() const { return _layout; }
+
+  void Construct(Platform::Container& container) override;
+  void Start() override;
+  void RemapReferences(const Platform::CloneMap& map) override;
+  std::unique_ptr<Platform::Component> Clone() const override { return std::make_unique<NextLevelModal>(*this); }
+
+ private:
+  Layout _layout;
+  std::shared_ptr<Game::IGameService> _gameService;
+};
+
+}  // namespace UI::Modals

@@ -1,0 +1,51 @@
+#include "ui/modals/restart_level_modal.h"
+
+#include "game/game_service.h"
+#include "platform/di/container.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace UI::Modals {
+
+void RestartLevelModal::Construct(Platform::Container& container) {
+  DefaultModal::Construct(container);
+  _gameService = container.Resolve<Game::IGameService>();
+}
+
+void RestartLevelModal::Start() {
+  DefaultModal::Start();
+  GetFrame().closeButton->onClick.AddListener([this] { _gameService->ExitLevel(); });
+  _layout.restartButton->onClick.AddListener([this] {
+    HandleCloseButtonClick();
+    _gameService->RestartLevel();
+  });
+}
+
+void RestartLevelModal::Initialize(int32_t userScore, int32_t levelScore) {
+  for (Platform::Image* image : _layout.stars) image->SetSprite(_layout.star);
+  _layout.restartText->text = kNiceTryText;
+  _layout.tryAgainText->Owner().SetActive(false);
+
+  int32_t stars = 0;
+  if (userScore != 0) {
+    stars = userScore < levelScore / 2 ? 1 : 2;
+    for (int32_t i = 0; i < stars; ++i) _layout.stars[i]->SetSprite(_layout.fillStar);
+  } else {
+    _layout.restartText->text = kOoopsText;
+    _layout.tryAgainText->Owner().SetActive(true);
+  }
+
+  Platform::PreferenceStore& prefs = Platform::Engine::Current().Prefs();
+  const std::string key = Game::GameService::LevelStarsKey(_gameService->CurrentLevel());
+  if (stars >= prefs.GetInt(key, 0)) prefs.SetInt(key, stars);
+}
+
+void RestartLevelModal::RemapReferences(const Platform::CloneMap& map) {
+  DefaultModal::RemapReferences(map);
+  _layout.restartButton = map.Map(_layout.restartButton);
+  _layout.restartText = map.Map(_layout.restartText);
+  _layout.tryAgainText = map.Map(_layout.tryAgainText);
+  for (Platform::Image*& image : _layout.stars) image = map.Map(image);
+}
+
+}  // namespace UI::Modals

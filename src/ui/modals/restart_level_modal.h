@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "game/game_service_interface.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/text.h"
+#include "ui/modals/default_modal.h"
+
+namespace UI::Modals {
+
+// Shown after a lost level: up to two stars for the share of burst balls, restart or leave.
+class RestartLevelModal : public DefaultModal {
+ public:
+  static constexpr const char* kNiceTryText = "Nice try!";
+  static constexpr const char* kOoopsText = "Ooops";
+
+  struct Layout {
+    Platform::Button* restartButton = nullptr;
+    Platform::Sprite fillStar;  // a lit star
+    Platform::Sprite star;      // an unlit star
+    Platform::Text* restartText = nullptr;
+    Platform::Text* tryAgainText = nullptr;
+    std::array<Platform::Image*, 3> stars{};
+  };
+
+  void SetLayout(const Layout& layout) { _layout = layout; }
+  const Layout& GetLayout() const { return _layout; }
+
+  // Shows the result of the attempt (`userScore` burst balls of `levelScore`) and records its
+  // stars for the current level unless a better result is stored there.
+  void Initialize(int32_t userScore, int32_t levelScore);
+
+  void Construct(Platform::Container& container) override;
+  void Start() override;
+  void RemapReferences(const Platform::CloneMap& map) override;
+  std::unique_ptr<Platform::Component> Clone() const override { return std::make_unique<RestartLevelModal>(*this); }
+
+ private:
+  Layout _layout;
+  std::shared_ptr<Game::IGameService> _gameService;
+};
+
+}  // namespace UI::Modals

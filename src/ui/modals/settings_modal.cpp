@@ -1,0 +1,82 @@
+#include "ui/modals/settings_modal.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/di/container.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/game_object.h"
+
+namespace UI::Modals {
+namespace {
+
+void ShowSprite(Platform::Button& button, const Platform::Sprite& sprite) {
+  auto* image = button.Owner().GetComponent<Platform::Image>();
+  if (image == nullptr) throw std::logic_error("the button " + button.Owner().Name() + " has no image to show");
+  image->SetSprite(sprite);
+}
+
+}  // namespace
+
+void SettingsModal::Construct(Platform::Container& container) {
+  DefaultModal::Construct(container);
+  _settingsService = container.Resolve<Services::Settings::ISettingsService>();
+  _webPages = container.Resolve<WebPagesSettings>();
+}
+
+void SettingsModal::Start() {
+  _layout.soundButton->onClick.AddListener([this] { HandleSoundButtonClick(); });
+  _layout.vibrationButton->onClick.AddListener([this] { HandleVibrationButtonClick(); });
+  _layout.privacyPolicyButton->onClick.AddListener([this] { HandleOnPrivacyPolicyButtonClick(); });
+  _layout.termsOfuseButton->onClick.AddListener([this] { HandleOnTermsOfUseButtonClick(); });
+  RefreshSoundSprite();
+  RefreshVibrationSprite();
+  DefaultModal::Start();
+}
+
+void SettingsModal::HandleSoundButtonClick() {
+  // Music only: the sound effects keep their own switch.
+  _settingsService->SetMusicStatus(!_settingsService->GetSoundStatus());
+  RefreshSoundSprite();
+}
+
+void SettingsModal::HandleVibrationButtonClick() {
+  _settingsService->SetVibrationStatus(!_settingsService->GetVibrationStatus());
+  RefreshVibrationSprite();
+}
+
+void SettingsModal::HandleOnPrivacyPolicyButtonClick() { OpenPage(WebPagesSettings::kPrivacyPolicyPath); }
+
+void SettingsModal::HandleOnTermsOfUseButtonClick() { OpenPage(WebPagesSettings::kTermsOfUsePath); }
+
+void SettingsModal::OpenPage(const std::string& path) {
+  std::string url;
+  try {
+    url = _webPages->PageUrl(path);
+  } catch (const std::exception& error) {
+    Platform::Log::Error(std::string("Cannot open ") + path + ": " + error.what());
+    return;
+  }
+  Platform::Engine::Current().OpenUrl(url);
+}
+
+void SettingsModal::RefreshSoundSprite() {
+  ShowSprite(*_layout.soundButton,
+             _settingsService->GetSoundStatus() ? _layout.enableSoundSprite : _layout.disableSoundSprite);
+}
+
+void SettingsModal::RefreshVibrationSprite() {
+  ShowSprite(*_layout.vibrationButton, _settingsService->GetVibrationStatus() ? _layout.enableVibrationSprite
+                                                                               : _layout.disableVibrationSprite);
+}
+
+void SettingsModal::RemapReferences(const Platform::CloneMap& map) {
+  DefaultModal::RemapReferences(map);
+  _layout.soundButton = map.Map(_layout.soundButton);
+  _layout.vibrationButton = map.Map(_layout.vibrationButton);
+  _layout.privacyPolicyButton = map.Map(_layout.privacyPolicyButton);
+  _layout.termsOfuseButton = map.Map(_layout.termsOfuseButton);
+}
+
+}  // namespace UI::Modals

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/render/sprite.h"
+#include "services/settings/settings_service_interface.h"
+#include "ui/modals/default_modal.h"
+#include "ui/web_pages_settings.h"
+
+namespace UI::Modals {
+
+// Switches music and vibration and opens the game's privacy-policy and terms-of-use pages.
+class SettingsModal : public DefaultModal {
+ public:
+  struct Layout {
+    Platform::Button* soundButton = nullptr;
+    Platform::Button* vibrationButton = nullptr;
+    Platform::Button* privacyPolicyButton = nullptr;
+    Platform::Button* termsOfuseButton = nullptr;
+    Platform::Sprite enableSoundSprite;
+    Platform::Sprite disableSoundSprite;
+    Platform::Sprite enableVibrationSprite;
+    Platform::Sprite disableVibrationSprite;
+  };
+
+  void SetLayout(const Layout& layout) { _layout = layout; }
+  const Layout& GetLayout() const { return _layout; }
+
+  void Construct(Platform::Container& container) override;
+  void Start() override;
+  void RemapReferences(const Platform::CloneMap& map) override;
+  std::unique_ptr<Platform::Component> Clone() const override { return std::make_unique<SettingsModal>(*this); }
+
+ private:
+  void HandleSoundButtonClick();
+  void HandleVibrationButtonClick();
+  void HandleOnPrivacyPolicyButtonClick();
+  void HandleOnTermsOfUseButtonClick();
+  void RefreshSoundSprite();
+  void RefreshVibrationSprite();
+  void OpenPage(const std::string& path);
+
+  Layout _layout;
+  std::shared_ptr<Services::Settings::ISettingsService> _settingsService;
+  std::shared_ptr<WebPagesSettings> _webPages;
+};
+
+}  // namespace UI::Modals

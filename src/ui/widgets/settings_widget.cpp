@@ -1,0 +1,22 @@
+#include "ui/widgets/settings_widget.h"
+
+#include "platform/di/container.h"
+#include "platform/scene/clone_map.h"
+#include "ui/modals/settings_modal.h"
+#include "ui/navigators_id.h"
+
+namespace UI::Widgets {
+
+void SettingsWidget::Construct(Platform::Container& container) {
+  _navigator = container.Resolve<Corvel::Navigation::Queue::QueueNavigator>(NavigatorsId::Modals);
+}
+
+void SettingsWidget::Start() {
+  _settingsButton->onClick.AddListener([this] { HandleSettingsButtonClick(); });
+}
+
+void SettingsWidget::HandleSettingsButtonClick() { _navigator->Enqueue<Modals::SettingsModal>(); }
+
+void SettingsWidget::RemapReferences(const Platform::CloneMap& map) { _settingsButton = map.Map(_settingsButton); }
+
+}  // namespace UI::Widgets

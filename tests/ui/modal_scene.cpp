@@ -1,0 +1,56 @@
+#include "modal_scene.h"
+
+#include "navigation/queue/queue_navigator_installer.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/modals/modal_templates.h"
+#include "ui/navigators_id.h"
+#include "ui/ui_kit.h"
+#include "ui/widgets/settings_widget_builder.h"
+
+namespace UiGameTest {
+
+using Platform::GameObject;
+
+ModalScene::ModalScene() {
+  _settingsService = std::make_shared<Services::Settings::SettingsService>(_vibrationService, _audioService,
+                                                                          _engine->Prefs());
+  _settingsService->Bootstrap();
+  Platform::Container& project = _engine->ProjectContainer();
+  project.Bind<Game::IGameService>().FromInstance(_gameService);
+  project.Bind<UI::WebPagesSettings>().FromInstance(_webPages);
+  project.Bind<Services::Settings::ISettingsService>().FromInstance(_settingsService);
+
+  _engine->Scenes().RegisterScene("Modals", 0, [this](Platform::Scene& scene, Platform::Container& container) {
+    GameObject& canvas = GameObject::Create("Canvas", scene);
+    canvas.AddComponent<Platform::Canvas>();
+    canvas.AddComponent<Platform::RectTransform>().Stretch();
+    _canvas = &canvas.GetTransform();
+    _widget = UI::Widgets::BuildSettingsWidget(canvas.GetTransform()).GetComponent<UI::Widgets::SettingsWidget>();
+
+    GameObject& root = UI::Kit::AddStretchedElement(canvas.GetTransform(), UI::NavigatorsId::Modals);
+    auto& installer = root.AddComponent<Corvel::Navigation::Queue::QueueNavigatorInstaller>();
+    installer.SetNavigatorId(UI::NavigatorsId::Modals);
+    Corvel::Navigation::Queue::QueueNavigatorSettings settings;
+    settings.ScreenTemplates = {UI::Modals::BuildNextLevelModalTemplate(), UI::Modals::BuildRestartLevelModalTemplate(),
+                                UI::Modals::BuildSettingsModalTemplate()};
+    installer.SetSettings(std::move(settings));
+    installer.InstallBindings(container);
+  });
+  _engine->Scenes().LoadSceneAsync("Modals", Platform::LoadSceneMode::Single);
+  _engine->RunFrame();
+  _navigator = SceneContainer().Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals);
+}
+
+Platform::Container& ModalScene::SceneContainer() {
+  return *_engine->Scenes().GetSceneByName("Modals")->GetContainer();
+}
+
+void ModalScene::Click(const Platform::Button& button) {
+  Platform::Vec2 centre = button.Owner().GetComponent<Platform::RectTransform>()->ScreenRect().Center();
+  _engine->Events().Pointer(Platform::PointerPhase::Down, centre);
+  _engine->Events().Pointer(Platform::PointerPhase::Up, centre);
+}
+
+}  // namespace UiGameTest
