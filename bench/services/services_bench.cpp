@@ -1,0 +1,84 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/audio/audio_device.h"
+#include "platform/engine/engine.h"
+#include "services/audio/audio_config.h"
+#include "services/audio/audio_service_installer.h"
+#include "services/audio/audio_service_interface.h"
+
+namespace {
+
+using Services::Audio::AudioSourceType;
+
+// An engine in a fresh temporary data folder with the audio service over the game's own
+// configuration, played on a loopback device (real OpenAL sources, no sound card needed).
+class BenchAudio {
+ public:
+  BenchAudio() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "chainburst-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    _folder = pattern;
+    Platform::EngineOptions options;
+    options.dataDir = _folder;
+    _engine = std::make_unique<Platform::Engine>(options);
+    _audio = std::make_shared<Platform::AudioSystem>(Platform::AudioDevice::OpenLoopback(44100));
+    Platform::Container& container = _engine->ProjectContainer();
+    container.BindInstance(
+        Configs::AudioConfig::Load(CB_ASSETS_DIR "/configs/audio_config.json", CB_ASSETS_DIR, _audio));
+    Services::Audio::AudioServiceInstaller::Install(container);
+    _service = container.Resolve<Services::Audio::IAudioService>();
+  }
+  ~BenchAudio() {
+    _service.reset();
+    _engine.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(_folder, ignored);
+  }
+  Services::Audio::IAudioService& Service() { return *_service; }
+  // Removes the released sources, as the end of a frame does.
+  void EndOfFrame() { _engine->Scenes().DestroyPendingObjects(); }
+
+ private:
+  std::filesystem::path _folder;
+  std::unique_ptr<Platform::Engine> _engine;
+  std::shared_ptr<Platform::AudioSystem> _audio;
+  std::shared_ptr<Services::Audio::IAudioService> _service;
+};
+
+// A new source copied from its template under "AudioSourcesContainer", then released.
+void BM_GetSource(benchmark::State& state) {
+  BenchAudio audio;
+  for (auto _ : state) {
+    Platform::AudioSourceComponent* source = audio.Service().GetSource(AudioSourceType::BallExplosion1);
+    benchmark::DoNotOptimize(source);
+    audio.Service().ReleaseSource(*source);
+    audio.EndOfFrame();
+  }
+}
+BENCHMARK(BM_GetSource);
+
+// What a splash costs: get a source, stop it, set its volume and pitch, play it; then released.
+void BM_GetSourceAndPlay(benchmark::State& state) {
+  BenchAudio audio;
+  for (auto _ : state) {
+    Platform::AudioSourceComponent* source = audio.Service().GetSource(AudioSourceType::WaterSplash3);
+    source->Stop();
+    source->Source().SetVolume(0.7f);
+    source->Source().SetPitch(1.2f);
+    source->Play();
+    benchmark::DoNotOptimize(source->IsPlaying());
+    audio.Service().ReleaseSource(*source);
+    audio.EndOfFrame();
+  }
+}
+BENCHMARK(BM_GetSourceAndPlay);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,175 @@
+#include "services/audio/audio_config.h"
+
+#include <fstream>
+#include <locale>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include "app/configs/config_error.h"
+#include "app/configs/json_asset.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source_component.h"
+#include "platform/core/log.h"
+
+namespace Configs {
+
+namespace {
+
+using Platform::AudioMixerGroup;
+using Services::Audio::AudioSourceType;
+
+// The reads of JsonValue, plus the booleans it does not read: the parsed document is kept
+// beside it for those.
+struct Member {
+  const nlohmann::json& raw;
+  JsonValue value;
+
+  Member Get(const std::string& name) const {
+    JsonValue member = value.Member(name);  // reports a missing member before the document is read
+    return {raw.at(name), std::move(member)};
+  }
+  bool Flag() const {
+    if (!raw.is_boolean()) value.Fail("expected true or false, found " + raw.dump());
+    return raw.get<bool>();
+  }
+};
+
+nlohmann::json Parse(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw ConfigError(file.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return nlohmann::json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ConfigError(file.string() + ": not valid JSON (" + e.what() + ")");
+  }
+}
+
+// The number as written in the file ("1.5", not "1.500000").
+std::string Text(const JsonValue& number) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << number.Float();
+  return text.str();
+}
+
+AudioMixerGroup GroupOf(const JsonValue& value) {
+  const std::string name = value.String();
+  if (name == "Music") return AudioMixerGroup::Music;
+  if (name == "SFX") return AudioMixerGroup::SFX;
+  value.Fail("expected \"Music\" or \"SFX\", found \"" + name + "\"");
+}
+
+// Clips by their path under the assets folder, each loaded once; none for one that failed.
+class Clips {
+ public:
+  Clips(std::string file, std::filesystem::path assetsDir) : _file(std::move(file)), _assetsDir(std::move(assetsDir)) {}
+
+  std::shared_ptr<const Platform::AudioClip> Load(const std::string& clip, const std::string& user) {
+    auto found = _loaded.find(clip);
+    if (found == _loaded.end()) {
+      std::shared_ptr<const Platform::AudioClip> loaded;
+      try {
+        loaded = Platform::AudioClip::LoadWav(_assetsDir / clip);
+      } catch (const Platform::AudioClipError& error) {
+        _errors.emplace(clip, error.what());
+      }
+      found = _loaded.emplace(clip, std::move(loaded)).first;
+    }
+    if (!found->second) {
+      Platform::Log::Error(_file + ": clip \"" + clip + "\" of " + user + " cannot be loaded (" + _errors[clip] +
+                           "); " + user + " plays no sound");
+    }
+    return found->second;
+  }
+
+ private:
+  std::string _file;
+  std::filesystem::path _assetsDir;
+  std::map<std::string, std::shared_ptr<const Platform::AudioClip>> _loaded;
+  std::map<std::string, std::string> _errors;
+};
+
+// What one source's members say, read before any clip is loaded, so that a malformed file fails
+// the same way whether its clips exist or not.
+struct SourceEntry {
+  std::string name;
+  Platform::AudioSource settings;
+  std::string clip;
+};
+
+SourceEntry ReadSource(const Member& source, std::string name, bool playOnAwake,
+                       const std::shared_ptr<Platform::AudioSystem>& audio) {
+  SourceEntry entry{std::move(name), Platform::AudioSource(audio), source.value.Member("clip").String()};
+  entry.settings.SetGroup(GroupOf(source.value.Member("group")));
+  const JsonValue volume = source.value.Member("volume");
+  if (volume.Float() < 0.0f || volume.Float() > 1.0f)
+    volume.Fail("expected a volume within 0..1, found " + Text(volume));
+  entry.settings.SetVolume(volume.Float());
+  const JsonValue pitch = source.value.Member("pitch");
+  if (!(pitch.Float() > 0.0f)) pitch.Fail("expected a pitch above 0, found " + Text(pitch));
+  entry.settings.SetPitch(pitch.Float());
+  entry.settings.SetLoop(source.Get("loop").Flag());
+  entry.settings.SetPlayOnAwake(playOnAwake);
+  return entry;
+}
+
+// The entry's template; none when its clip cannot be loaded.
+std::shared_ptr<const Platform::GameObject> Build(SourceEntry& entry, Clips& clips) {
+  auto clip = clips.Load(entry.clip, entry.name);
+  if (!clip) return nullptr;
+  entry.settings.SetClip(std::move(clip));
+  return AudioConfig::MakeTemplate(entry.name, entry.settings);
+}
+
+}  // namespace
+
+AudioConfig::AudioConfig(std::shared_ptr<Platform::AudioSystem> audio, std::vector<AudioSourceItem> audioSources,
+                         std::shared_ptr<const Platform::GameObject> music)
+    : _audio(std::move(audio)), _audioSources(std::move(audioSources)), _music(std::move(music)) {}
+
+std::shared_ptr<AudioConfig> AudioConfig::Load(const std::filesystem::path& file,
+                                               const std::filesystem::path& assetsDir,
+                                               std::shared_ptr<Platform::AudioSystem> audio) {
+  const nlohmann::json document = Parse(file);
+  const Member root{document, JsonValue(document, file.string(), "")};
+  root.value.ExpectOnlyMembers({"music", "audioSources"});
+
+  const Member music = root.Get("music");
+  music.value.ExpectOnlyMembers({"clip", "group", "volume", "pitch", "loop"});
+  SourceEntry musicEntry = ReadSource(music, "Music", true, audio);
+
+  const Member sources = root.Get("audioSources");
+  const std::vector<JsonValue> values = sources.value.Array();
+  std::vector<std::pair<AudioSourceType, SourceEntry>> entries;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const Member item{sources.raw[i], values[i]};
+    item.value.ExpectOnlyMembers({"type", "clip", "group", "volume", "pitch", "loop"});
+    const JsonValue typeName = item.value.Member("type");
+    AudioSourceType type{};
+    if (!Services::Audio::ParseAudioSourceType(typeName.String(), type)) {
+      typeName.Fail("expected a kind of sound (WaterSplash0..WaterSplash6, BallExplosion0..BallExplosion3), found \"" +
+                    typeName.String() + "\"");
+    }
+    entries.emplace_back(type, ReadSource(item, Services::Audio::AudioSourceTypeName(type), false, audio));
+  }
+
+  Clips clips(file.string(), assetsDir);
+  auto musicTemplate = Build(musicEntry, clips);
+  std::vector<AudioSourceItem> items;
+  for (auto& [type, entry] : entries) items.push_back({type, Build(entry, clips)});
+  return std::make_shared<AudioConfig>(std::move(audio), std::move(items), std::move(musicTemplate));
+}
+
+std::shared_ptr<const Platform::GameObject> AudioConfig::MakeTemplate(const std::string& name,
+                                                                      const Platform::AudioSource& source) {
+  std::shared_ptr<Platform::GameObject> prototype = Platform::GameObject::CreateTemplate(name);
+  prototype->AddComponent<Platform::AudioSourceComponent>(source);
+  return prototype;
+}
+
+}  // namespace Configs

@@ -1,0 +1,11 @@
+#include "services/vibration/vibration_service_installer.h"
+
+#include "services/vibration/vibration_service.h"
+
+namespace Services::Vibration {
+
+void VibrationServiceInstaller::Install(Platform::Container& container) {
+  container.Bind<VibrationService>().As<IVibrationService>().AsSingle();
+}
+
+}  // namespace Services::Vibration

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/di/container.h"
+
+namespace Services::Vibration {
+
+// Binds VibrationService under its own type and IVibrationService, single.
+class VibrationServiceInstaller {
+ public:
+  static void Install(Platform::Container& container);
+};
+
+}  // namespace Services::Vibration
