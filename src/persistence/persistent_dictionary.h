@@ -66,7 +66,6 @@ class PersistentDictionary {
   }
 
   const std::vector<std::string>& ExistingKeys() const { return _existingKeys; }
-  const std::string& Prefix() const { return _keysPrefix; }
 
  protected:
   // Both receive the full store key (prefix + "/" + key).
