@@ -1,0 +1,77 @@
+#include "game/level/level.h"
+
+#include "game/player/level_signals.h"
+#include "platform/core/frame_loop.h"
+#include "platform/core/random.h"
+#include "ui/modals/next_level_modal.h"
+#include "ui/modals/restart_level_modal.h"
+
+namespace App::Level {
+
+Level::Level(std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> modalNavigator,
+             std::shared_ptr<Game::IGameService> gameService, std::shared_ptr<::Platform::SignalBus> signalBus,
+             std::shared_ptr<Configs::Level::LevelConfig> levelConfig,
+             std::shared_ptr<Services::Audio::IAudioService> audioService,
+             std::shared_ptr<Services::Vibration::IVibrationService> vibrationService)
+    : _modalNavigator(std::move(modalNavigator)),
+      _gameService(std::move(gameService)),
+      _signalBus(std::move(signalBus)),
+      _audioService(std::move(audioService)),
+      _vibrationService(std::move(vibrationService)) {
+  _ballExplodedSubscription =
+      _signalBus->Subscribe<BallExplodedSignal>([this](const BallExplodedSignal&) { HandleBallExplosion(); });
+  _ballOnBottomSubscription =
+      _signalBus->Subscribe<BallOnBottomSignal>([this](const BallOnBottomSignal&) { HandlePlayerBallOnFinish(); });
+  _cameraOnFinishSubscription =
+      _signalBus->Subscribe<CameraOnFinishSignal>([this](const CameraOnFinishSignal&) { HandleCameraOnFinish(); });
+  _explosionBallsCount = CountExplosiveBalls(*levelConfig);
+}
+
+int32_t Level::CountExplosiveBalls(const Configs::Level::LevelConfig& level) {
+  int32_t count = 0;
+  for (const auto& platform : level.platforms) count += static_cast<int32_t>(platform.balls.size());
+  return count;
+}
+
+void Level::Tick() {
+  if (!_shouldStartTimer) return;
+  if (_timer >= 0.0f) {
+    _timer -= ::Platform::FrameLoop::Current()->Time().deltaTime;
+    return;
+  }
+  if (_explodedBallsCount < _explosionBallsCount) {
+    auto modal = _modalNavigator->Enqueue<UI::Modals::RestartLevelModal>();
+    modal->Initialize(_explodedBallsCount, _explosionBallsCount);
+    _signalBus->Unsubscribe(_ballExplodedSubscription);
+  } else {
+    _gameService->FinishLevel();
+    _modalNavigator->Enqueue<UI::Modals::NextLevelModal>();
+    _signalBus->Unsubscribe(_ballOnBottomSubscription);
+  }
+  _signalBus->Unsubscribe(_cameraOnFinishSubscription);
+  _shouldStartTimer = false;
+}
+
+void Level::LateDispose() {
+  _signalBus->Unsubscribe(_ballExplodedSubscription);
+  _signalBus->Unsubscribe(_ballOnBottomSubscription);
+  _signalBus->Unsubscribe(_cameraOnFinishSubscription);
+}
+
+void Level::HandleBallExplosion() {
+  _explodedBallsCount += 1;
+  Services::Audio::AudioSourceType type = _ballExplosionSources[::Platform::Random::RangeInt(0, 2)];
+  if (auto source = _audioService->GetSource(type)) source->Play();
+  if (_explodedBallsCount == _explosionBallsCount) ArmTimer(kAllBallsExplodedTimer);
+}
+
+void Level::HandlePlayerBallOnFinish() { ArmTimer(kBallOnBottomTimer); }
+
+void Level::HandleCameraOnFinish() { ArmTimer(kCameraOnFinishTimer); }
+
+void Level::ArmTimer(float seconds) {
+  _shouldStartTimer = true;
+  if (_timer <= 0.0f) _timer = seconds;
+}
+
+}  // namespace App::Level

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "game/game_service_interface.h"
+#include "game/level_config.h"
+#include "navigation/queue/queue_navigator.h"
+#include "platform/di/lifecycle_hooks.h"
+#include "platform/di/signal_bus.h"
+#include "services/audio/audio_service_interface.h"
+#include "services/vibration/vibration_service_interface.h"
+
+namespace App::Level {
+
+
+// The referee of one level: counts the bursts and, after a countdown that the last burst, the
+// player ball reaching the bottom or the camera finishing starts, records a won level and shows
+// the next-level modal, or shows the restart modal with the burst count.
+class Level : public ::Platform::ITickable, public ::Platform::ILateDisposable {
+ public:
+  static constexpr float kStartTimer = 3.0f;
+  static constexpr float kAllBallsExplodedTimer = 5.0f;
+  static constexpr float kBallOnBottomTimer = 5.0f;
+  static constexpr float kCameraOnFinishTimer = 2.0f;
+
+  Level(std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> modalNavigator,
+        std::shared_ptr<Game::IGameService> gameService, std::shared_ptr<::Platform::SignalBus> signalBus,
+        std::shared_ptr<Configs::Level::LevelConfig> levelConfig, std::shared_ptr<Services::Audio::IAudioService> audioService,
+        std::shared_ptr<Services::Vibration::IVibrationService> vibrationService);
+
+  // The number of explosive balls over all platforms of the level.
+  static int32_t CountExplosiveBalls(const Configs::Level::LevelConfig& level);
+
+  void Tick() override;
+  void LateDispose() override;
+
+  int32_t ExplodedBallsCount() const { return _explodedBallsCount; }
+  int32_t ExplosionBallsCount() const { return _explosionBallsCount; }
+  float Timer() const { return _timer; }
+  bool IsTimerRunning() const { return _shouldStartTimer; }
+
+ private:
+  void HandleBallExplosion();
+  void HandlePlayerBallOnFinish();
+  void HandleCameraOnFinish();
+  // Starts the countdown; a countdown that has not run out keeps its time.
+  void ArmTimer(float seconds);
+
+  std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> _modalNavigator;
+  std::shared_ptr<Game::IGameService> _gameService;
+  std::shared_ptr<::Platform::SignalBus> _signalBus;
+  std::shared_ptr<Services::Audio::IAudioService> _audioService;
+  std::shared_ptr<Services::Vibration::IVibrationService> _vibrationService;
+  int32_t _explodedBallsCount = 0;
+  int32_t _explosionBallsCount = 0;
+  float _timer = kStartTimer;
+  bool _shouldStartTimer = false;
+  std::array<Services::Audio::AudioSourceType, 3> _ballExplosionSources{
+      Services::Audio::AudioSourceType::BallExplosion1, Services::Audio::AudioSourceType::BallExplosion2,
+      Services::Audio::AudioSourceType::BallExplosion3};
+  ::Platform::SubscriptionId _ballExplodedSubscription = 0;
+  ::Platform::SubscriptionId _ballOnBottomSubscription = 0;
+  ::Platform::SubscriptionId _cameraOnFinishSubscription = 0;
+};
+
+}  // namespace App::Level

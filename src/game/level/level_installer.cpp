@@ -1,0 +1,54 @@
+#include "game/level/level_installer.h"
+
+#include "game/level/bouncy_platform.h"
+#include "game/level/explosive_ball.h"
+#include "game/level/level.h"
+#include "game/level/platform.h"
+#include "game/level/spawned_ball.h"
+#include "game/player/level_signals.h"
+#include "game/player/player_ball.h"
+#include "platform/di/signal_bus.h"
+#include "ui/navigators_id.h"
+
+namespace App::Level {
+
+void LevelInstaller::InstallBindings(::Platform::Scene& scene, ::Platform::Container& container) {
+  auto bus = container.Resolve<::Platform::SignalBus>();
+  // A handler removed after the level's decision (or never present, in tests) must not turn a
+  // later fire into an error.
+  bus->DeclareSignal<BallExplodedSignal>(true);
+  bus->DeclareSignal<BallOnBottomSignal>(true);
+  bus->DeclareSignal<PlayerBallStartMoveSignal>(true);
+  bus->DeclareSignal<CameraOnFinishSignal>(true);
+
+  container.Bind<Level>()
+      .As<::Platform::ITickable>()
+      .As<::Platform::ILateDisposable>()
+      .FromFactory([](::Platform::Container& c) {
+        return std::make_shared<Level>(c.Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals),
+                                       c.Resolve<Game::IGameService>(), c.Resolve<::Platform::SignalBus>(),
+                                       c.Resolve<Configs::Level::LevelConfig>(), c.Resolve<Services::Audio::IAudioService>(),
+                                       c.Resolve<Services::Vibration::IVibrationService>());
+      })
+      .AsSingle()
+      .NonLazy();
+
+  // The ball belongs to its scene object; the container only hands it out.
+  container.Bind<App::Player::PlayerBall>().FromInstance(
+      std::shared_ptr<App::Player::PlayerBall>(_authored.playerBall, [](App::Player::PlayerBall*) {}));
+
+  BindFactories(scene, container);
+}
+
+void LevelInstaller::BindFactories(::Platform::Scene& scene, ::Platform::Container& container) {
+  container.Bind<ExplosiveBall::Factory>().FromInstance(
+      std::make_shared<ExplosiveBall::Factory>(_authored.explosiveBallTemplate, scene, container));
+  container.Bind<App::Platform::Platform::Factory>().FromInstance(
+      std::make_shared<App::Platform::Platform::Factory>(_authored.staticPlatformTemplate, scene, container));
+  container.Bind<App::Platform::BouncyPlatform::Factory>().FromInstance(
+      std::make_shared<App::Platform::BouncyPlatform::Factory>(_authored.bouncyPlatformTemplate, scene, container));
+  container.Bind<SpawnedBall::Factory>().FromInstance(
+      std::make_shared<SpawnedBall::Factory>(_authored.spawnedBallTemplate, scene, container));
+}
+
+}  // namespace App::Level

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/di/container.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace App::Player {
+class PlayerBall;
+}
+
+namespace App::Level {
+
+// Composes the level scene's container: the level signals, the referee, the scene's player ball
+// and the factories of the four authored templates.
+class LevelInstaller {
+ public:
+  struct Authored {
+    App::Player::PlayerBall* playerBall = nullptr;
+    std::shared_ptr<const ::Platform::GameObject> spawnedBallTemplate;
+    std::shared_ptr<const ::Platform::GameObject> explosiveBallTemplate;
+    std::shared_ptr<const ::Platform::GameObject> staticPlatformTemplate;
+    std::shared_ptr<const ::Platform::GameObject> bouncyPlatformTemplate;
+  };
+
+  explicit LevelInstaller(Authored authored) : _authored(std::move(authored)) {}
+
+  // The binding step, run while the scene's container is built. Needs the scene's signal bus and
+  // the modal navigator bound first; factories make their objects in `scene`.
+  void InstallBindings(::Platform::Scene& scene, ::Platform::Container& container);
+
+ private:
+  void BindFactories(::Platform::Scene& scene, ::Platform::Container& container);
+
+  Authored _authored;
+};
+
+}  // namespace App::Level

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/level/template_factory.h"
+#include "platform/scene/component.h"
+
+namespace App::Platform {
+
+// Marks a static platform. How it looks and how it bounces comes from its authored template.
+class Platform : public ::Platform::ComponentOf<Platform> {
+ public:
+  using Factory = App::Level::TemplateFactory<Platform>;
+};
+
+}  // namespace App::Platform

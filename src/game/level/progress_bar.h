@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "game/level_config.h"
+#include "platform/di/lifecycle_hooks.h"
+#include "platform/di/signal_bus.h"
+#include "platform/render/sprite.h"
+#include "platform/scene/component.h"
+#include "platform/ui/image.h"
+
+namespace App::Level {
+
+
+// The level's progress: a bar filled with the share of burst explosive balls and three stars lit
+// at one third, two thirds and all of them. Display only; the stored stars are decided elsewhere.
+class ProgressBar : public ::Platform::ComponentOf<ProgressBar>, public ::Platform::ILateDisposable {
+ public:
+  static constexpr float kFillSeconds = 0.2f;
+
+  struct Layout {
+    ::Platform::Image* progressBarImage = nullptr;
+    ::Platform::Sprite filledStar;
+    ::Platform::Sprite star;
+    std::array<::Platform::Image*, 3> starImages{};
+  };
+
+  ProgressBar() = default;
+  explicit ProgressBar(Layout layout) : _layout(std::move(layout)) {}
+
+  // Takes the level (not kept), the level's configuration and the signal bus.
+  void Construct(::Platform::Container& container) override;
+  void Start() override;
+  void Update() override;
+  void LateDispose() override;
+  void OnDestroy() override { LateDispose(); }
+  void RemapReferences(const ::Platform::CloneMap& map) override;
+
+  // The share of the level's explosive balls that `value` bursts make, in percent. A level
+  // without explosive balls counts as complete (100).
+  float GetProgressValue(float value) const;
+
+  float StarThreshold(int star) const { return _thresholds[star]; }
+  bool IsStarLit(int star) const { return _achieved[star]; }
+
+ private:
+  void HandleBallExplosion();
+  void UpdateProgressBar(float score);
+
+  Layout _layout;
+  float _previousExplodedBallsCount = 0.0f;
+  int32_t _explosiveBallsCount = 0;
+  int32_t _explodedBallsCount = 0;
+  std::array<float, 3> _thresholds{};
+  std::array<bool, 3> _achieved{};
+  std::shared_ptr<Configs::Level::LevelConfig> _levelConfig;
+  std::shared_ptr<::Platform::SignalBus> _signalBus;
+  ::Platform::SubscriptionId _subscription = 0;
+};
+
+}  // namespace App::Level
