@@ -12,7 +12,7 @@
 #include "app/contracts/kestrel_bootstrap.h"
 #include "app/contracts/offers_service_interface.h"
 #include "app/contracts/remote_config_service_interface.h"
-#include "app/contracts/settings_service_interface.h"
+#include "services/settings/settings_service_interface.h"
 #include "platform/async/task.h"
 #include "platform/di/lifecycle_hooks.h"
 #include "platform/di/signal_bus.h"

@@ -48,6 +48,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
       }
     } else if (flag == "--realtime") {
       line.realtime = true;
+    } else if (flag == "--level") {
+      line.level = ParseNumber<int32_t>(flag, value(), 0);
+    } else if (flag == "--input") {
+      line.inputFile = value();
+    } else if (flag == "--screenshot") {
+      line.screenshots.push_back({value(), std::nullopt});
+    } else if (flag == "--screenshot-frame") {
+      if (line.screenshots.empty() || line.screenshots.back().frame) {
+        throw CommandLineError("--screenshot-frame follows the --screenshot it belongs to");
+      }
+      line.screenshots.back().frame = ParseNumber<int64_t>(flag, value(), 1);
     } else {
       bool known = false;
       for (const AppSettings::Entry& entry : AppSettings::Entries()) {
@@ -73,6 +84,10 @@ std::string CommandLine::Usage() {
       "  --seed N             seed of the random numbers (default 1)\n"
       "  --log-level LEVEL    info, warning or error (default info)\n"
       "  --realtime           headless frames paced at 60 per second on the real clock\n"
+      "  --level N            start level N (zero-based) at once\n"
+      "  --input FILE         play a scripted input file (timed pointer events in screen pixels)\n"
+      "  --screenshot FILE    save a PNG of the screen (repeatable) ...\n"
+      "  --screenshot-frame N ... after frame N (default: the last frame)\n"
       "Settings (override the settings file and the environment):\n";
   for (const AppSettings::Entry& entry : AppSettings::Entries()) {
     text += "  " + std::string(entry.flag) + " URL   (environment: " + entry.environmentVariable + ")\n";

@@ -27,6 +27,16 @@ struct CommandLine {
   uint64_t seed = 1;
   ::Platform::LogLevel logLevel = ::Platform::LogLevel::Info;
   bool realtime = false;
+  // Starts this level (zero-based index) at once instead of waiting in the bootstrap scene.
+  std::optional<int32_t> level;
+  // A scripted input file played from the first frame.
+  std::optional<std::string> inputFile;
+  // PNG screenshots: the file and the frame after which it is taken (none: the last frame).
+  struct Screenshot {
+    std::string file;
+    std::optional<int64_t> frame;
+  };
+  std::vector<Screenshot> screenshots;
   // Settings given as flags, by member name (see AppSettings::Entries).
   std::map<std::string, std::string> settings;
 

@@ -3,19 +3,25 @@
 namespace App {
 
 ConfigsInstaller::ConfigsInstaller(std::shared_ptr<Configs::AnalyticsConfig> analyticsConfig,
-                                   std::shared_ptr<Configs::GameConfig> gameConfig)
-    : _analyticsConfig(std::move(analyticsConfig)), _gameConfig(std::move(gameConfig)) {}
+                                   std::shared_ptr<Configs::GameConfig> gameConfig,
+                                   std::shared_ptr<Configs::AudioConfig> audioConfig)
+    : _analyticsConfig(std::move(analyticsConfig)),
+      _gameConfig(std::move(gameConfig)),
+      _audioConfig(std::move(audioConfig)) {}
 
-ConfigsInstaller ConfigsInstaller::Load(const std::filesystem::path& assetsDir) {
-  return ConfigsInstaller(Configs::AnalyticsConfig::Load(assetsDir / "configs" / "analytics_config.json"),
-                          Configs::GameConfig::Load(assetsDir / "configs" / "game_config.json", assetsDir / "levels"));
+ConfigsInstaller ConfigsInstaller::Load(const std::filesystem::path& assetsDir,
+                                        std::shared_ptr<::Platform::AudioSystem> audio) {
+  return ConfigsInstaller(
+      Configs::AnalyticsConfig::Load(assetsDir / "configs" / "analytics_config.json"),
+      Configs::GameConfig::Load(assetsDir / "configs" / "game_config.json", assetsDir / "levels"),
+      Configs::AudioConfig::Load(assetsDir / "configs" / "audio_config.json", assetsDir, std::move(audio)));
 }
 
 void ConfigsInstaller::Install(::Platform::Container& container) const {
   // AdsConfig: bound here once the advertising service brings it.
   container.BindInstance(_analyticsConfig);
   // RemoteConfigDefaults: bound here once the remote-config service brings it.
-  // AudioConfig: bound here once the audio service brings it.
+  if (_audioConfig) container.BindInstance(_audioConfig);
   container.BindInstance(_gameConfig);
 }
 

@@ -5,7 +5,9 @@
 
 #include "app/configs/analytics_config.h"
 #include "game/game_config.h"
+#include "platform/audio/audio_system.h"
 #include "platform/di/container.h"
+#include "services/audio/audio_config.h"
 
 namespace App {
 
@@ -15,17 +17,20 @@ namespace App {
 class ConfigsInstaller {
  public:
   ConfigsInstaller(std::shared_ptr<Configs::AnalyticsConfig> analyticsConfig,
-                   std::shared_ptr<Configs::GameConfig> gameConfig);
+                   std::shared_ptr<Configs::GameConfig> gameConfig,
+                   std::shared_ptr<Configs::AudioConfig> audioConfig = nullptr);
 
-  // Reads the assets from `assetsDir` (configs/*.json, levels/*.json); throws
-  // Configs::ConfigError naming the file and the member when one is malformed.
-  static ConfigsInstaller Load(const std::filesystem::path& assetsDir);
+  // Reads the assets from `assetsDir` (configs/*.json, levels/*.json, the clips the audio
+  // configuration names, played through `audio`); throws Configs::ConfigError naming the file
+  // and the member when one is malformed.
+  static ConfigsInstaller Load(const std::filesystem::path& assetsDir, std::shared_ptr<::Platform::AudioSystem> audio);
 
   void Install(::Platform::Container& container) const;
 
  private:
   std::shared_ptr<Configs::AnalyticsConfig> _analyticsConfig;
   std::shared_ptr<Configs::GameConfig> _gameConfig;
+  std::shared_ptr<Configs::AudioConfig> _audioConfig;
 };
 
 }  // namespace App

@@ -17,8 +17,11 @@
 #include "app/configs_installer.h"
 #include "app/scene_builders.h"
 #include "app/services_installer.h"
+#include "game/game_service_interface.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/input/scripted_input.h"
+#include "ui/web_pages_settings.h"
 
 namespace {
 
@@ -81,7 +84,11 @@ int Run(const App::CommandLine& line) {
   Log::SetMinimumLevel(line.logLevel);
   // Everything is read and checked before the data folder is touched.
   App::AppSettings settings = ReadSettings(line);
-  App::ConfigsInstaller configs = App::ConfigsInstaller::Load(CB_ASSETS_DIR);
+  std::optional<::Platform::ScriptedInput> script;
+  if (line.inputFile) script = ::Platform::ScriptedInput::LoadFile(*line.inputFile);
+  for (const App::CommandLine::Screenshot& shot : line.screenshots) {
+    if (!shot.frame && !line.frames) throw App::CommandLineError("--screenshot without --screenshot-frame needs --frames");
+  }
   if (line.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("ALSOFT_DRIVERS", "null", 1);
@@ -93,15 +100,26 @@ int Run(const App::CommandLine& line) {
   options.steppedClock = line.headless && !line.realtime;
   options.audioOutput = true;
   options.seed = line.seed;
+  // Headless runs draw only the frames a screenshot is asked for, at the full logical size.
+  options.renderer = !line.headless || !line.screenshots.empty();
+  options.render.headless = line.headless;
+  if (line.headless) {
+    options.render.windowWidth = options.render.logicalWidth;
+    options.render.windowHeight = options.render.logicalHeight;
+  }
   ::Platform::Engine engine(options);
+  App::ConfigsInstaller configs = App::ConfigsInstaller::Load(CB_ASSETS_DIR, engine.Audio());
   App::RegisterScenes(engine.Scenes());
 
   App::Application application(engine);
   application.Start([&](::Platform::Container& container) {
     container.BindInstance(std::make_shared<App::AppSettings>(settings));
+    container.BindInstance(std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{settings.webPagesBaseUrl}));
     configs.Install(container);
     App::ServicesInstaller::Install(container);
   });
+  if (line.level) engine.ProjectContainer().Resolve<Game::IGameService>()->TryStartLevel(*line.level);
+  if (script) engine.Input().Play(std::move(*script));
 
   std::signal(SIGINT, OnInterrupt);
   std::signal(SIGTERM, OnInterrupt);
@@ -112,6 +130,10 @@ int Run(const App::CommandLine& line) {
     if (gInterrupted || (line.frames && frame >= *line.frames)) {
       engine.Quit();
       break;
+    }
+    for (const App::CommandLine::Screenshot& shot : line.screenshots) {
+      int64_t at = shot.frame ? *shot.frame : *line.frames;
+      if (at == frame + 1) engine.Render().RequestScreenshot(shot.file);
     }
     if (options.steppedClock) {
       engine.RunFrame(1.0 / kDefaultFrameRate);

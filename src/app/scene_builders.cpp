@@ -2,13 +2,14 @@
 
 #include "app/app_entry_point_installer.h"
 #include "app/scenes/avalible_scenes.h"
+#include "game/level/level_scene.h"
 
 namespace App {
 namespace {
 
 void BuildBootstrap(::Platform::Scene&, ::Platform::Container& container) { AppEntryPointInstaller::Install(container); }
 
-// The level grid and the level are built by their own areas; until then they are empty scenes.
+// The level grid is built by its own area; until then it is an empty scene.
 void BuildEmpty(::Platform::Scene&, ::Platform::Container&) {}
 
 }  // namespace
@@ -17,7 +18,7 @@ void RegisterScenes(::Platform::SceneManager& scenes) {
   const auto& names = AvalibleScenes::ScenesNamesMap();
   scenes.RegisterScene(names.at(Scene::Bootstrap), static_cast<int>(Scene::Bootstrap), BuildBootstrap);
   scenes.RegisterScene(names.at(Scene::LevelGrid), static_cast<int>(Scene::LevelGrid), BuildEmpty);
-  scenes.RegisterScene(names.at(Scene::Level), static_cast<int>(Scene::Level), BuildEmpty);
+  scenes.RegisterScene(names.at(Scene::Level), static_cast<int>(Scene::Level), Level::BuildLevelScene);
 }
 
 }  // namespace App

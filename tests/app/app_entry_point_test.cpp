@@ -26,7 +26,8 @@ class AppEntryPointTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(AppEntryPointTest, TheSignalReplacesEveryLoadedSceneWithTheLevelGrid) {
-  loader->LoadSceneAsync("Level", ::Platform::LoadSceneMode::Single);
+  engine->Scenes().RegisterScene("Other", 9, [](::Platform::Scene&, ::Platform::Container&) {});
+  loader->LoadSceneAsync("Other", ::Platform::LoadSceneMode::Single);
   loader->LoadSceneAsync("LevelGrid", ::Platform::LoadSceneMode::Additive);
   engine->RunFrame();
   AppEntryPoint entryPoint(loader, bus);

@@ -13,7 +13,7 @@
 #include "app/contracts/kestrel_bootstrap.h"
 #include "app/contracts/offers_service_interface.h"
 #include "app/contracts/remote_config_service_interface.h"
-#include "app/contracts/settings_service_interface.h"
+#include "services/settings/settings_service_interface.h"
 #include "game/game_config.h"
 #include "platform/async/completion_source.h"
 #include "platform/core/log.h"
@@ -46,6 +46,11 @@ struct FakeAppSession : Services::AppSession::IAppSessionService {
 struct FakeSettings : Services::Settings::ISettingsService {
   StepControl control;
   void Bootstrap() override { control.Enter("settings"); }
+  void SetVibrationStatus(bool) override {}
+  void SetMusicStatus(bool) override {}
+  void SetSFXStatus(bool) override {}
+  bool GetVibrationStatus() override { return false; }
+  bool GetSoundStatus() override { return false; }
 };
 struct FakeAppState : Services::AppState::IAppStateService {
   StepControl control;

@@ -4,11 +4,15 @@
 
 #include "app/app_bootstrapped_signal.h"
 #include "app/application.h"
+#include "app/bootstrap_service_installer.h"
+#include "app/scenes/scenes_service_installer.h"
 #include "app/configs_installer.h"
 #include "app/scene_builders.h"
 #include "app/services_installer.h"
 #include "bootstrap_doubles.h"
+#include "game/game_service_installer.h"
 #include "platform/di/signal_bus.h"
+#include "platform/di/signal_bus_installer.h"
 #include "platform/vendor/firebase/firebase_app.h"
 #include "support/log_capture.h"
 #include "support/test_engine.h"
@@ -46,10 +50,14 @@ class BootstrapSequenceTest : public ::testing::Test {
   // subscriber counts AppBootstrappedSignal.
   void Start() {
     App::ConfigsInstaller configs(TestAnalyticsConfig(), std::make_shared<Configs::GameConfig>());
+    // The shell's own rows of the composition; the doubles stand for every other service.
     ASSERT_TRUE(application.Start([&](::Platform::Container& c) {
       configs.Install(c);
       doubles.Install(c);
-      App::ServicesInstaller::Install(c);
+      ::Platform::SignalBusInstaller::Install(c);
+      App::BootstrapServiceInstaller::Install(c);
+      Game::GameServiceInstaller::Install(c);
+      App::ScenesServiceInstaller::Install(c);
     }));
     bus = engine->ProjectContainer().Resolve<::Platform::SignalBus>();
     _subscription = bus->Subscribe<App::AppBootstrappedSignal>([this](const App::AppBootstrappedSignal&) { ++signals; });

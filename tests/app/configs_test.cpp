@@ -6,6 +6,7 @@
 #include "app/configs/config_error.h"
 #include "app/configs_installer.h"
 #include "support/temp_dir.h"
+#include "support/test_engine.h"
 
 using namespace App;
 
@@ -32,11 +33,13 @@ const char* kSettings = R"({"siphonBaseUrl": "https://s", "prismBaseUrl": "https
 }  // namespace
 
 TEST(ConfigsInstallerTest, TheAuthoredAssetsLoadAndAreBoundAsInstances) {
-  ConfigsInstaller configs = ConfigsInstaller::Load(CB_ASSETS_DIR);
+  TestSupport::TestEngine engine;
+  ConfigsInstaller configs = ConfigsInstaller::Load(CB_ASSETS_DIR, engine->Audio());
   ::Platform::Container container;
   configs.Install(container);
   auto game = container.Resolve<Configs::GameConfig>();
-  EXPECT_EQ(game->levels.size(), 3u);
+  EXPECT_GE(game->levels.size(), 10u);
+  EXPECT_EQ(container.Resolve<Configs::AudioConfig>()->AudioSources().size(), 11u);
   EXPECT_GT(game->spawnBallsCount, 0);
   EXPECT_FALSE(container.Resolve<Configs::AnalyticsConfig>()->AndroidAnalyticsKeys().kestrelApiKey.empty());
   EXPECT_NO_THROW(AppSettings::Load(std::filesystem::path(CB_ASSETS_DIR) / "settings.json"));

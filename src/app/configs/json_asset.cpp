@@ -63,6 +63,11 @@ int32_t JsonValue::Int() const {
   return static_cast<int32_t>(_value.get<int64_t>());
 }
 
+bool JsonValue::Bool() const {
+  if (!_value.is_boolean()) Fail("expected true or false, found " + _value.dump());
+  return _value.get<bool>();
+}
+
 float JsonValue::Float() const {
   if (!_value.is_number()) Fail("expected a number, found " + KindOf(_value));
   double number = _value.get<double>();

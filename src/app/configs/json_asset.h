@@ -26,6 +26,7 @@ class JsonValue {
   void ExpectOnlyMembers(const std::vector<std::string>& known) const;
 
   int32_t Int() const;
+  bool Bool() const;
   float Float() const;
   std::string String() const;
   std::vector<JsonValue> Array() const;

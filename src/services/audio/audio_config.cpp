@@ -1,9 +1,7 @@
 #include "services/audio/audio_config.h"
 
-#include <fstream>
 #include <locale>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -20,34 +18,6 @@ namespace {
 
 using Platform::AudioMixerGroup;
 using Services::Audio::AudioSourceType;
-
-// The reads of JsonValue, plus the booleans it does not read: the parsed document is kept
-// beside it for those.
-struct Member {
-  const nlohmann::json& raw;
-  JsonValue value;
-
-  Member Get(const std::string& name) const {
-    JsonValue member = value.Member(name);  // reports a missing member before the document is read
-    return {raw.at(name), std::move(member)};
-  }
-  bool Flag() const {
-    if (!raw.is_boolean()) value.Fail("expected true or false, found " + raw.dump());
-    return raw.get<bool>();
-  }
-};
-
-nlohmann::json Parse(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ConfigError(file.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  try {
-    return nlohmann::json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ConfigError(file.string() + ": not valid JSON (" + e.what() + ")");
-  }
-}
 
 // The number as written in the file ("1.5", not "1.500000").
 std::string Text(const JsonValue& number) {
@@ -102,18 +72,18 @@ struct SourceEntry {
   std::string clip;
 };
 
-SourceEntry ReadSource(const Member& source, std::string name, bool playOnAwake,
+SourceEntry ReadSource(const JsonValue& source, std::string name, bool playOnAwake,
                        const std::shared_ptr<Platform::AudioSystem>& audio) {
-  SourceEntry entry{std::move(name), Platform::AudioSource(audio), source.value.Member("clip").String()};
-  entry.settings.SetGroup(GroupOf(source.value.Member("group")));
-  const JsonValue volume = source.value.Member("volume");
+  SourceEntry entry{std::move(name), Platform::AudioSource(audio), source.Member("clip").String()};
+  entry.settings.SetGroup(GroupOf(source.Member("group")));
+  const JsonValue volume = source.Member("volume");
   if (volume.Float() < 0.0f || volume.Float() > 1.0f)
     volume.Fail("expected a volume within 0..1, found " + Text(volume));
   entry.settings.SetVolume(volume.Float());
-  const JsonValue pitch = source.value.Member("pitch");
+  const JsonValue pitch = source.Member("pitch");
   if (!(pitch.Float() > 0.0f)) pitch.Fail("expected a pitch above 0, found " + Text(pitch));
   entry.settings.SetPitch(pitch.Float());
-  entry.settings.SetLoop(source.Get("loop").Flag());
+  entry.settings.SetLoop(source.Member("loop").Bool());
   entry.settings.SetPlayOnAwake(playOnAwake);
   return entry;
 }
@@ -135,21 +105,20 @@ AudioConfig::AudioConfig(std::shared_ptr<Platform::AudioSystem> audio, std::vect
 std::shared_ptr<AudioConfig> AudioConfig::Load(const std::filesystem::path& file,
                                                const std::filesystem::path& assetsDir,
                                                std::shared_ptr<Platform::AudioSystem> audio) {
-  const nlohmann::json document = Parse(file);
-  const Member root{document, JsonValue(document, file.string(), "")};
-  root.value.ExpectOnlyMembers({"music", "audioSources"});
+  const JsonAsset asset = JsonAsset::Load(file);
+  const JsonValue root = asset.Root();
+  root.ExpectOnlyMembers({"music", "audioSources"});
 
-  const Member music = root.Get("music");
-  music.value.ExpectOnlyMembers({"clip", "group", "volume", "pitch", "loop"});
+  const JsonValue music = root.Member("music");
+  music.ExpectOnlyMembers({"clip", "group", "volume", "pitch", "loop"});
   SourceEntry musicEntry = ReadSource(music, "Music", true, audio);
 
-  const Member sources = root.Get("audioSources");
-  const std::vector<JsonValue> values = sources.value.Array();
+  const std::vector<JsonValue> values = root.Member("audioSources").Array();
   std::vector<std::pair<AudioSourceType, SourceEntry>> entries;
   for (size_t i = 0; i < values.size(); ++i) {
-    const Member item{sources.raw[i], values[i]};
-    item.value.ExpectOnlyMembers({"type", "clip", "group", "volume", "pitch", "loop"});
-    const JsonValue typeName = item.value.Member("type");
+    const JsonValue& item = values[i];
+    item.ExpectOnlyMembers({"type", "clip", "group", "volume", "pitch", "loop"});
+    const JsonValue typeName = item.Member("type");
     AudioSourceType type{};
     if (!Services::Audio::ParseAudioSourceType(typeName.String(), type)) {
       typeName.Fail("expected a kind of sound (WaterSplash0..WaterSplash6, BallExplosion0..BallExplosion3), found \"" +
