@@ -54,8 +54,11 @@ constexpr float kViewHalfHeight = 9.0f;
 constexpr float kCameraStartY = -1.0f;
 constexpr float kCameraScrollSpeed = 1.5f;
 constexpr float kWallThickness = 1.0f;
-// The walls keep this height centre; their height follows the level.
+// The walls keep this height centre; their box height follows the level (the distance from 0 to
+// the lowest platform), and their objects stretch it so that they also close the sides above the
+// platforms and below the water.
 constexpr float kWallCentreY = -5.5f;
+constexpr float kWallStretch = 8.0f;
 constexpr float kPlayerBallRadius = 0.4f;
 constexpr float kSpawnedBallRadius = 0.17f;
 constexpr float kExplosiveBallRadius = 0.35f;
@@ -215,7 +218,7 @@ GameObject& BuildWater(::Platform::Scene& scene) {
 // The progress bar across the top with its three stars, and the score in the upper left.
 void BuildHud(::Platform::Transform& canvas) {
   namespace Kit = UI::Kit;
-  constexpr Vec2 kBarSize{400.0f, 34.0f};
+  constexpr Vec2 kBarSize{360.0f, 34.0f};
   constexpr Vec2 kBarPosition{0.0f, 570.0f};
   GameObject& track = Kit::AddElement(canvas, "ProgressTrack", kBarSize + Vec2(12.0f, 12.0f), kBarPosition);
   Kit::AddImage(track, Kit::Pill(Color(1.0f, 1.0f, 1.0f, 0.25f))).raycastTarget = false;
@@ -235,9 +238,10 @@ void BuildHud(::Platform::Transform& canvas) {
   }
   bar.AddComponent<ProgressBar>(layout);
 
-  GameObject& score = Kit::AddElement(canvas, "PlayerScores", {200.0f, 60.0f}, {-250.0f, 490.0f});
+  constexpr Vec2 kScoreSize{130.0f, 60.0f};
+  GameObject& score = Kit::AddElement(canvas, "PlayerScores", kScoreSize, {-280.0f, 570.0f});
   Kit::AddImage(score, Kit::Pill(Color(0.0f, 0.0f, 0.0f, 0.25f))).raycastTarget = false;
-  auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 34.0f, ::Platform::kWhite, {200.0f, 60.0f});
+  auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 34.0f, ::Platform::kWhite, kScoreSize);
   score.AddComponent<PlayerScoresWidget>(&text);
 }
 
@@ -272,6 +276,7 @@ void BuildLevelScene(::Platform::Scene& scene, ::Platform::Container& container)
   LevelGenerator::Bounds bounds;
   bounds.leftWall = &AddBox(scene, "LeftWall", {kWallThickness, 1.0f}, {-5.0f, kWallCentreY, 0.0f}, false);
   bounds.rightWall = &AddBox(scene, "RightWall", {kWallThickness, 1.0f}, {5.0f, kWallCentreY, 0.0f}, false);
+  for (auto* wall : {bounds.leftWall, bounds.rightWall}) wall->GetTransform().SetLocalScale({1.0f, kWallStretch, 1.0f});
   bounds.floor = &AddBox(scene, "Floor", {1.0f, 1.0f}, {0.0f, -20.0f, 0.0f}, false);
   bounds.ballChecker = &AddBox(scene, "BallChecker", {1.0f, 0.5f}, {0.0f, -16.0f, 0.0f}, true);
   bounds.waterTransform = &BuildWater(scene).GetTransform();
