@@ -14,7 +14,7 @@ namespace App::Level {
 // so earlier showers stay where they were).
 class ExplosionEffect : public ::Platform::ComponentOf<ExplosionEffect>, public ::Platform::ILateDisposable {
  public:
-  int burstCount = 28;
+  int burstCount = 36;
 
   void Construct(::Platform::Container& container) override;
   void LateDispose() override;

@@ -167,13 +167,13 @@ App::Player::PlayerBall& BuildPlayerBall(::Platform::Scene& scene) {
 GameObject& BuildExplosionEffect(::Platform::Scene& scene) {
   GameObject& effect = GameObject::Create("Explosions", scene);
   auto& particles = effect.AddComponent<::Platform::ParticleSystem>();
-  particles.startLifetime = {0.35f, 0.8f};
-  particles.startSpeed = {2.0f, 6.5f};
-  particles.startSize = {0.08f, 0.22f};
-  particles.startColor = {Color::FromHex(0xFFE27A), Color::FromHex(0xFF5E7E)};
+  particles.startLifetime = {0.4f, 0.9f};
+  particles.startSpeed = {3.0f, 8.0f};
+  particles.startSize = {0.14f, 0.34f};
+  particles.startColor = {Color::FromHex(0xFFF3B0), Color::FromHex(0xFF6F91)};
   particles.gravityModifier = 0.6f;
   particles.coneAngle = 180.0f;
-  particles.emitRadius = 0.15f;
+  particles.emitRadius = 0.25f;
   particles.sortingOrder = 40;
   effect.AddComponent<ExplosionEffect>();
   return effect;
