@@ -37,9 +37,6 @@ class Level : public ::Platform::ITickable, public ::Platform::ILateDisposable {
   void LateDispose() override;
 
   int32_t ExplodedBallsCount() const { return _explodedBallsCount; }
-  int32_t ExplosionBallsCount() const { return _explosionBallsCount; }
-  float Timer() const { return _timer; }
-  bool IsTimerRunning() const { return _shouldStartTimer; }
 
  private:
   void HandleBallExplosion();

@@ -31,8 +31,6 @@ class TemplateFactory {
     return *object.GetComponent<T>();
   }
 
-  const ::Platform::GameObject& Template() const { return *_template; }
-
  private:
   std::shared_ptr<const ::Platform::GameObject> _template;
   ::Platform::Scene& _scene;
