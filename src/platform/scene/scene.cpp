@@ -25,7 +25,8 @@ void Scene::SetContainer(std::unique_ptr<Container> container) { _container = st
 
 void Scene::SetLoaded(bool loaded) {
   _loaded = loaded;
-  for (auto& root : _roots) root->RefreshLiveness();
+  // Awake may create more roots: iterate by index and re-read the size.
+  for (size_t i = 0; i < _roots.size(); ++i) _roots[i]->RefreshLiveness();
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
@@ -66,7 +67,7 @@ void Scene::MoveRoot(GameObject& object, int index) {
 }
 
 void Scene::DestroyAllObjects() {
-  for (auto& root : _roots) root->CallDestroyHooks();
+  for (size_t i = 0; i < _roots.size(); ++i) _roots[i]->CallDestroyHooks();
   // Roots may create or destroy others in their hooks; delete in reverse order of creation.
   while (!_roots.empty()) {
     auto last = std::move(_roots.back());

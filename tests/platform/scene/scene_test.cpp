@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -195,4 +196,24 @@ TEST_F(SceneTest, AwaitingALoadResumesOnTheFrameLoop) {
   EXPECT_FALSE(loaded);
   Frames(1);
   EXPECT_TRUE(loaded);
+}
+
+namespace {
+// Creates another root object when it wakes up, as level builders do.
+class Spawner : public ComponentOf<Spawner> {
+ public:
+  void Awake() override {
+    for (int i = 0; i < 20; ++i) GameObject::Create("spawned", *Owner().GetScene()).AddComponent<Recorder>("spawned");
+  }
+};
+}  // namespace
+
+TEST_F(SceneTest, AwakeMayCreateRootsWhileTheSceneLoads) {
+  scenes.RegisterScene("Spawning", 5, [](Scene& scene, Container&) {
+    GameObject::Create("spawner", scene).AddComponent<Spawner>();
+  });
+  scenes.LoadSceneAsync("Spawning", LoadSceneMode::Single);
+  Frames(1);
+  EXPECT_EQ(scenes.ActiveScene()->Roots().size(), 21u);
+  EXPECT_EQ(std::count(gHooks.begin(), gHooks.end(), "spawned.Awake"), 20);
 }
