@@ -1,10 +1,10 @@
 #pragma once
 
-namespace UI {
+namespace Corvel::Navigation {
 
 // The identifiers under which the scenes' navigators are published in their containers.
 struct NavigatorsId {
   static constexpr const char* Modals = "ModalsNavigator";
 };
 
-}  // namespace UI
+}  // namespace Corvel::Navigation

@@ -8,7 +8,7 @@
 #include "game/player/level_signals.h"
 #include "game/player/player_ball.h"
 #include "platform/di/signal_bus.h"
-#include "ui/navigators_id.h"
+#include "navigation/navigators_id.h"
 
 namespace App::Level {
 
@@ -25,7 +25,7 @@ void LevelInstaller::InstallBindings(::Platform::Scene& scene, ::Platform::Conta
       .As<::Platform::ITickable>()
       .As<::Platform::ILateDisposable>()
       .FromFactory([](::Platform::Container& c) {
-        return std::make_shared<Level>(c.Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals),
+        return std::make_shared<Level>(c.Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals),
                                        c.Resolve<Game::IGameService>(), c.Resolve<::Platform::SignalBus>(),
                                        c.Resolve<Configs::Level::LevelConfig>(), c.Resolve<Services::Audio::IAudioService>(),
                                        c.Resolve<Services::Vibration::IVibrationService>());

@@ -1,14 +1,14 @@
 #include "ui/widgets/settings_widget.h"
 
+#include "navigation/navigators_id.h"
 #include "platform/di/container.h"
 #include "platform/scene/clone_map.h"
 #include "ui/modals/settings_modal.h"
-#include "ui/navigators_id.h"
 
 namespace UI::Widgets {
 
 void SettingsWidget::Construct(Platform::Container& container) {
-  _navigator = container.Resolve<Corvel::Navigation::Queue::QueueNavigator>(NavigatorsId::Modals);
+  _navigator = container.Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
 }
 
 void SettingsWidget::Start() {

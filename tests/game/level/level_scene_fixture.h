@@ -19,7 +19,7 @@
 #include "support/test_engine.h"
 #include "ui/modals/next_level_modal.h"
 #include "ui/modals/restart_level_modal.h"
-#include "ui/navigators_id.h"
+#include "navigation/navigators_id.h"
 
 namespace LevelTests {
 
@@ -100,13 +100,13 @@ class LevelSceneFixture : public ::testing::Test {
   App::Level::Level& GetLevel() { return *SceneContainer().Resolve<App::Level::Level>(); }
   ::Platform::SignalBus& Bus() { return *SceneContainer().Resolve<::Platform::SignalBus>(); }
   Corvel::Navigation::Queue::QueueNavigator& Modals() {
-    return *SceneContainer().Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals);
+    return *SceneContainer().Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
   }
 
   template <class T>
   int CountModals() {
     std::vector<T*> found;
-    ::Platform::GameObject::Find(UI::NavigatorsId::Modals)->GetComponentsInChildren(found, true);
+    ::Platform::GameObject::Find(Corvel::Navigation::NavigatorsId::Modals)->GetComponentsInChildren(found, true);
     return static_cast<int>(found.size());
   }
 
