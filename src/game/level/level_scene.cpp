@@ -24,6 +24,7 @@
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/physics/physics_system.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
@@ -33,7 +34,7 @@
 #include "platform/ui/rect_transform.h"
 #include "navigation/queue/queue_navigator_installer.h"
 #include "ui/modals/modal_templates.h"
-#include "ui/navigators_id.h"
+#include "navigation/navigators_id.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/settings_widget_builder.h"
 
@@ -247,9 +248,9 @@ void BuildHud(::Platform::Transform& canvas) {
 
 // The modal queue navigator over the whole interface, with the game's three modals.
 void BuildModalsNavigator(::Platform::Transform& canvas, ::Platform::Container& container) {
-  GameObject& root = UI::Kit::AddStretchedElement(canvas, UI::NavigatorsId::Modals);
+  GameObject& root = UI::Kit::AddStretchedElement(canvas, Corvel::Navigation::NavigatorsId::Modals);
   auto& installer = root.AddComponent<Corvel::Navigation::Queue::QueueNavigatorInstaller>();
-  installer.SetNavigatorId(UI::NavigatorsId::Modals);
+  installer.SetNavigatorId(Corvel::Navigation::NavigatorsId::Modals);
   Corvel::Navigation::Queue::QueueNavigatorSettings settings;
   settings.ScreenTemplates = {Share(UI::Modals::BuildNextLevelModalTemplate()),
                               Share(UI::Modals::BuildRestartLevelModalTemplate()),
@@ -262,6 +263,10 @@ void BuildModalsNavigator(::Platform::Transform& canvas, ::Platform::Container& 
 
 void BuildLevelScene(::Platform::Scene& scene, ::Platform::Container& container) {
   ::Platform::SignalBusInstaller::Install(container);
+  // No ball moves further in one physics step than the band it would have to cross (its
+  // diameter plus the thinnest platform), so discrete collision misses no contact; continuous
+  // collision would cost more than the rest of the step once hundreds of balls rest in a pile.
+  ::Platform::PhysicsSystem::Current().World().SetContinuousCollision(false);
 
   // The camera goes live first: the level generator fits the walls to its view.
   GameObject& cameraObject = GameObject::Create("Main Camera", scene);

@@ -22,6 +22,8 @@ Vec2 PhysicsWorld::Gravity() const { return FromB2(_world->GetGravity()); }
 void PhysicsWorld::SetGravity(Vec2 gravity) { _world->SetGravity(ToB2(gravity)); }
 void PhysicsWorld::SetSleepingAllowed(bool allowed) { _world->SetAllowSleeping(allowed); }
 
+void PhysicsWorld::SetContinuousCollision(bool enabled) { _world->SetContinuousPhysics(enabled); }
+
 PhysicsBody& PhysicsWorld::CreateBody(const BodyDef& def) {
   b2BodyDef bodyDef;
   switch (def.type) {

@@ -34,6 +34,9 @@ class PhysicsWorld {
   void SetGravity(Vec2 gravity);
   // Resting bodies fall asleep (cost nothing) unless this is switched off.
   void SetSleepingAllowed(bool allowed);
+  // Continuous collision keeps fast bodies from passing through thin ones, at a cost that grows
+  // with every resting contact; worlds of slow bodies and thick colliders can turn it off.
+  void SetContinuousCollision(bool enabled);
 
   PhysicsLayers& Layers() { return _layers; }
   const PhysicsLayers& Layers() const { return _layers; }
