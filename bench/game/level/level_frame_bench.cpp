@@ -1,0 +1,91 @@
+// One frame of a level full of spawned balls (fixed steps, per-frame and after-frame steps, and
+// drawing into the offscreen target), beside the bare physics step of the same world.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "app/configs_installer.h"
+#include "app/scene_builders.h"
+#include "app/scenes/scene_loader.h"
+#include "app/scenes/scenes_service_installer.h"
+#include "game/game_service_installer.h"
+#include "game/game_service_interface.h"
+#include "game/level/spawned_ball.h"
+#include "platform/di/signal_bus_installer.h"
+#include "platform/engine/engine.h"
+#include "services/audio/audio_service_installer.h"
+#include "services/settings/settings_service_installer.h"
+#include "services/vibration/vibration_service_installer.h"
+#include "ui/web_pages_settings.h"
+
+namespace {
+
+class LevelWithBalls {
+ public:
+  LevelWithBalls(int balls, bool draw) {
+    _dir = std::filesystem::temp_directory_path() / ("chainburst-bench-" + std::to_string(balls));
+    std::filesystem::remove_all(_dir);
+    ::Platform::EngineOptions options;
+    options.dataDir = _dir;
+    options.renderer = draw;
+    options.render.headless = true;
+    _engine = std::make_unique<::Platform::Engine>(options);
+    ::Platform::Container& project = _engine->ProjectContainer();
+    project.BindInstance(std::make_shared<App::SceneLoader>(_engine->Scenes()));
+    project.BindInstance(std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{"https://example.org"}));
+    App::ConfigsInstaller::Load(CB_ASSETS_DIR, _engine->Audio()).Install(project);
+    ::Platform::SignalBusInstaller::Install(project);
+    Services::Vibration::VibrationServiceInstaller::Install(project);
+    Services::Audio::AudioServiceInstaller::Install(project);
+    Services::Settings::SettingsServiceInstaller::Install(project);
+    Game::GameServiceInstaller::Install(project);
+    App::ScenesServiceInstaller::Install(project);
+    App::RegisterScenes(_engine->Scenes());
+    project.ResolveEager();
+    project.Resolve<Game::IGameService>()->TryStartLevel(0);
+    _engine->RunFrame();
+
+    auto& factory = *_engine->Scenes().ActiveScene()->GetContainer()->Resolve<App::Level::SpawnedBall::Factory>();
+    for (int i = 0; i < balls; ++i) {
+      App::Level::SpawnedBall& ball = factory.Create();
+      ball.GetTransform().SetPosition({-3.0f + 0.2f * static_cast<float>(i % 30), 2.0f + 0.2f * static_cast<float>(i / 30), 0});
+      ball.OnSpawnBall();
+    }
+    _engine->Advance(3.0);  // let the shower land and settle
+  }
+  ~LevelWithBalls() {
+    _engine.reset();
+    std::filesystem::remove_all(_dir);
+  }
+  ::Platform::Engine& Engine() { return *_engine; }
+
+ private:
+  std::filesystem::path _dir;
+  std::unique_ptr<::Platform::Engine> _engine;
+};
+
+void BM_LevelFrame(benchmark::State& state) {
+  LevelWithBalls level(static_cast<int>(state.range(0)), false);
+  for (auto _ : state) level.Engine().RunFrame(1.0 / 50.0);  // one fixed step per frame
+}
+
+void BM_LevelFrameDrawn(benchmark::State& state) {
+  LevelWithBalls level(static_cast<int>(state.range(0)), true);
+  for (auto _ : state) {
+    level.Engine().RunFrame(1.0 / 50.0);
+    level.Engine().Render().DrawFrame();
+  }
+}
+
+void BM_BareStep(benchmark::State& state) {
+  LevelWithBalls level(static_cast<int>(state.range(0)), false);
+  for (auto _ : state) level.Engine().Physics().World().Step(1.0f / 50.0f);
+}
+
+}  // namespace
+
+BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameDrawn)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareStep)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
