@@ -78,9 +78,15 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
   }
 }
 
+// The world moves on through whole frames, as in the game; only its Box2D step is timed.
 void BM_BareStep(benchmark::State& state) {
   LevelWithBalls level(static_cast<int>(state.range(0)), false);
-  for (auto _ : state) level.Engine().Physics().World().Step(1.0f / 50.0f);
+  for (auto _ : state) {
+    state.PauseTiming();
+    level.Engine().RunFrame(1.0 / 50.0);
+    state.ResumeTiming();
+    level.Engine().Physics().World().Step(1.0f / 50.0f);
+  }
 }
 
 }  // namespace
