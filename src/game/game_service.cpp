@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 
 namespace Game {
@@ -23,6 +24,7 @@ void GameService::TryStartLevel(int32_t levelIndex) {
     return;
   }
   _currentLevel = levelIndex;
+  ::Platform::Log::Info("Starting level " + std::to_string(levelIndex + 1));
   std::shared_ptr<Configs::Level::LevelConfig> level = _gameConfig->levels[levelIndex];
   _scenesService->LoadScene(App::Scene::Level, ::Platform::LoadSceneMode::Single,
                             [level](::Platform::Container& container) { container.BindInstance(level); });

@@ -1,7 +1,10 @@
 #include "game/level/level.h"
 
+#include <string>
+
 #include "game/player/level_signals.h"
 #include "platform/core/frame_loop.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "ui/modals/next_level_modal.h"
 #include "ui/modals/restart_level_modal.h"
@@ -40,10 +43,13 @@ void Level::Tick() {
     return;
   }
   if (_explodedBallsCount < _explosionBallsCount) {
+    ::Platform::Log::Info("Level lost: " + std::to_string(_explodedBallsCount) + " of " +
+                          std::to_string(_explosionBallsCount) + " explosive balls burst");
     auto modal = _modalNavigator->Enqueue<UI::Modals::RestartLevelModal>();
     modal->Initialize(_explodedBallsCount, _explosionBallsCount);
     _signalBus->Unsubscribe(_ballExplodedSubscription);
   } else {
+    ::Platform::Log::Info("Level won: all " + std::to_string(_explosionBallsCount) + " explosive balls burst");
     _gameService->FinishLevel();
     _modalNavigator->Enqueue<UI::Modals::NextLevelModal>();
     _signalBus->Unsubscribe(_ballOnBottomSubscription);
@@ -60,6 +66,8 @@ void Level::LateDispose() {
 
 void Level::HandleBallExplosion() {
   _explodedBallsCount += 1;
+  ::Platform::Log::Info("Explosive ball burst (" + std::to_string(_explodedBallsCount) + " of " +
+                        std::to_string(_explosionBallsCount) + ")");
   Services::Audio::AudioSourceType type = _ballExplosionSources[::Platform::Random::RangeInt(0, 2)];
   if (auto source = _audioService->GetSource(type)) source->Play();
   if (_explodedBallsCount == _explosionBallsCount) ArmTimer(kAllBallsExplodedTimer);

@@ -69,6 +69,7 @@ void PlayerBall::Launch() {
     _rigidBody->SetBodyType(::Platform::BodyType::Dynamic);
     _rigidBody->AddImpulse(_force);
   }
+  ::Platform::Log::Info("Player ball launched");
   if (_signalBus) _signalBus->Fire(Level::PlayerBallStartMoveSignal{});
 }
 
