@@ -1,6 +1,8 @@
 #include "game/game_config.h"
 
+#include "app/configs/config_error.h"
 #include "app/configs/json_asset.h"
+#include "platform/core/log.h"
 
 namespace Configs {
 
@@ -17,7 +19,15 @@ std::shared_ptr<GameConfig> GameConfig::Load(const std::filesystem::path& file, 
     if (name.empty() || name.is_absolute() || name.lexically_normal().string().starts_with("..")) {
       entry.Fail("expected a file name under " + levelsDir.string());
     }
-    config->levels.push_back(Level::LevelConfig::Load(levelsDir / name));
+    // A broken level file costs that level only: its slot stays (indices name stored progress)
+    // and holds no configuration, so the level cannot be started.
+    try {
+      config->levels.push_back(Level::LevelConfig::Load(levelsDir / name));
+    } catch (const ConfigError& error) {
+      ::Platform::Log::Error(std::string(error.what()) + "; level " + std::to_string(config->levels.size() + 1) +
+                             " cannot be played");
+      config->levels.push_back(nullptr);
+    }
   }
   return config;
 }

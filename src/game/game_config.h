@@ -17,7 +17,8 @@ struct GameConfig {
   std::vector<std::shared_ptr<Level::LevelConfig>> levels;
 
   // Reads the configuration file, whose "levels" member lists level file names under
-  // `levelsDir`, and every level file it names. Malformed files throw ConfigError.
+  // `levelsDir`, and every level file it names. A malformed configuration file throws
+  // ConfigError; a level file that cannot be read is logged and leaves its slot empty.
   static std::shared_ptr<GameConfig> Load(const std::filesystem::path& file, const std::filesystem::path& levelsDir);
 };
 

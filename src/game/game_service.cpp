@@ -23,9 +23,13 @@ void GameService::TryStartLevel(int32_t levelIndex) {
     ExitLevel();
     return;
   }
+  std::shared_ptr<Configs::Level::LevelConfig> level = _gameConfig->levels[levelIndex];
+  if (!level) {
+    ::Platform::Log::Error("Level " + std::to_string(levelIndex + 1) + " cannot be started: its file is broken");
+    return;
+  }
   _currentLevel = levelIndex;
   ::Platform::Log::Info("Starting level " + std::to_string(levelIndex + 1));
-  std::shared_ptr<Configs::Level::LevelConfig> level = _gameConfig->levels[levelIndex];
   _scenesService->LoadScene(App::Scene::Level, ::Platform::LoadSceneMode::Single,
                             [level](::Platform::Container& container) { container.BindInstance(level); });
 }

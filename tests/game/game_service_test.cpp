@@ -176,3 +176,12 @@ TEST_F(GameServiceTest, ProgressWrittenByOneProcessIsReadByTheNext) {
   Platform::Engine next(options);
   EXPECT_EQ(GameService(scenes, config).CurrentLevel(), 2);
 }
+
+TEST_F(GameServiceTest, ALevelWhoseFileIsBrokenIsNotStarted) {
+  config->levels[2] = nullptr;
+  auto service = NewService();
+  service->TryStartLevel(1);
+  service->TryStartLevel(2);
+  ASSERT_EQ(scenes->loads.size(), 1u);
+  EXPECT_EQ(service->CurrentLevel(), 1);
+}

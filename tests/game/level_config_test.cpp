@@ -4,6 +4,7 @@
 
 #include "app/configs/config_error.h"
 #include "game/game_config.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 using namespace Configs;
@@ -89,7 +90,26 @@ TEST(GameConfigTest, ReadsTheLevelsItListsInOrder) {
   EXPECT_EQ(config->levels[1]->platforms.size(), 1u);
 }
 
-TEST(GameConfigTest, ABadEntryOrABrokenLevelFileIsNamed) {
+TEST(GameConfigTest, ABrokenLevelFileIsLoggedAndOnlyThatLevelIsLost) {
+  TestSupport::TempDir dir;
+  Write(dir / "a.json", LevelText());
+  Write(dir / "broken.json", "{");
+  TestSupport::LogCapture log;
+  auto config = GameConfig::Load(
+      Write(dir / "game.json", R"({"spawnBallsCount": 6, "levels": ["a.json", "broken.json", "absent.json", "a.json"]})"),
+      dir.Path());
+  ASSERT_EQ(config->levels.size(), 4u);
+  EXPECT_NE(config->levels[0], nullptr);
+  EXPECT_EQ(config->levels[1], nullptr);
+  EXPECT_EQ(config->levels[2], nullptr);
+  EXPECT_NE(config->levels[3], nullptr);
+  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_TRUE(log.Lines()[0].starts_with("[error] " + (dir / "broken.json").string() + ": not valid JSON"));
+  EXPECT_TRUE(log.Lines()[0].ends_with("; level 2 cannot be played"));
+  EXPECT_NE(log.Lines()[1].find("absent.json: cannot be read"), std::string::npos);
+}
+
+TEST(GameConfigTest, ABadEntryIsNamed) {
   TestSupport::TempDir dir;
   Write(dir / "broken.json", "{");
   auto error = [&](const std::string& text) {
@@ -100,9 +120,6 @@ TEST(GameConfigTest, ABadEntryOrABrokenLevelFileIsNamed) {
     }
     return std::string("no error");
   };
-  EXPECT_NE(error(R"({"spawnBallsCount": 6, "levels": ["broken.json"]})").find((dir / "broken.json").string() + ": not valid JSON"),
-            std::string::npos);
-  EXPECT_NE(error(R"({"spawnBallsCount": 6, "levels": ["absent.json"]})").find("absent.json: cannot be read"), std::string::npos);
   EXPECT_NE(error(R"({"spawnBallsCount": 6, "levels": ["../x.json"]})").find("member \"levels[0]\": expected a file name"),
             std::string::npos);
   EXPECT_NE(error(R"({"spawnBallsCount": 6.5, "levels": []})").find("member \"spawnBallsCount\": expected an integer, found a number"),

@@ -200,6 +200,11 @@ int main(int argc, char** argv) {
   for (size_t index = 0; index < config->levels.size(); ++index) {
     if (options.onlyLevel >= 0 && static_cast<int>(index) != options.onlyLevel) continue;
     const auto& level = config->levels[index];
+    if (!level) {
+      std::printf("level %zu: its file is broken\n", index);
+      ++unwinnable;
+      continue;
+    }
     int target = App::Level::Level::CountExplosiveBalls(*level);
     int winning = 0, reliable = 0, bestWins = -1, mostBurst = 0;
     float bestAngle = 0.0f, bestSpeed = 0.0f;
