@@ -9,6 +9,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/event_system.h"
 
 namespace App::Player {
 
@@ -44,10 +45,16 @@ void PlayerBall::Update() {
 
   switch (touch.phase) {
     case TouchPhase::Began:
+      // A press on the interface (a button, an open modal) is no aim.
+      _aiming = !(::Platform::EventSystem::HasCurrent() &&
+                  ::Platform::EventSystem::Current().Raycast(touch.position) != nullptr);
+      if (!_aiming) break;
       if (_trajectory) _trajectory->Show();
       _startPoint = worldPoint;
       break;
     case TouchPhase::Moved:
+      // Only a touch that began here aims: one that began in the scene before is not ours.
+      if (!_aiming) break;
       _endPoint = worldPoint;
       _distance = Vec2::Distance(_startPoint, _endPoint);
       _direction = (_startPoint - _endPoint).Normalized();
@@ -56,6 +63,8 @@ void PlayerBall::Update() {
       break;
     case TouchPhase::Ended:
     case TouchPhase::Canceled:
+      if (!_aiming) break;
+      _aiming = false;
       Launch();
       break;
     case TouchPhase::Stationary:

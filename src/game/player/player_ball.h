@@ -42,6 +42,8 @@ class PlayerBall : public ::Platform::ComponentOf<PlayerBall> {
   ::Platform::Vec2 _direction;
   ::Platform::Vec2 _force;
   float _distance = 0.0f;
+  // The current touch began on the game (not on the interface) while this ball was there.
+  bool _aiming = false;
   std::shared_ptr<::Platform::SignalBus> _signalBus;
 };
 

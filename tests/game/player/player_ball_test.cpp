@@ -1,5 +1,9 @@
 #include "level_scene_fixture.h"
 
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+
 namespace PlayerTests {
 namespace {
 
@@ -127,6 +131,33 @@ TEST(TrajectoryTest, ACopiedBallUsesTheDotsParentInsideItsOwnCopy) {
   EXPECT_EQ(copyDots->ChildCount(), 2);
   EXPECT_TRUE(templateDots.ActiveSelf());
   EXPECT_EQ(templateDots.GetTransform().ChildCount(), 0);
+}
+
+TEST_F(PlayerBallTest, PressesOnTheInterfaceAndTouchesFromBeforeTheLevelDoNotLaunch) {
+  // A touch already down when the level appears (the press on the previous scene's button).
+  engine->Input().InjectTouch(TouchAction::Down, 0, Screen({1.0f, 1.0f}));
+  engine->RunFrame();
+  Load({.smoothSpeed = 0.0f});
+  Touch(TouchAction::Up, {1.0f, 1.0f});
+  EXPECT_EQ(startMoves, 0);
+
+  // A button over the game: a full-screen panel of the interface, as an open modal is.
+  GameObject& canvas = GameObject::Create("Canvas", *engine->Scenes().ActiveScene());
+  canvas.AddComponent<Canvas>();
+  GameObject& panel = GameObject::Create("Panel", &canvas.GetTransform());
+  panel.AddComponent<RectTransform>().Stretch();
+  panel.AddComponent<Image>();
+  engine->RunFrame();
+  Touch(TouchAction::Down, {0.0f, 0.0f});
+  EXPECT_FALSE(dots->ActiveSelf());
+  Touch(TouchAction::Up, {0.0f, 0.0f});
+  EXPECT_EQ(startMoves, 0);
+  EXPECT_TRUE(rigidbody->IsKinematic());
+
+  panel.SetActive(false);
+  Touch(TouchAction::Down, {0.0f, 0.0f});
+  Touch(TouchAction::Up, {0.0f, 0.0f});
+  EXPECT_EQ(startMoves, 1);
 }
 
 }  // namespace
