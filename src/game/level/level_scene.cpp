@@ -266,7 +266,12 @@ void BuildLevelScene(::Platform::Scene& scene, ::Platform::Container& container)
   // No ball moves further in one physics step than the band it would have to cross (its
   // diameter plus the thinnest platform), so discrete collision misses no contact; continuous
   // collision would cost more than the rest of the step once hundreds of balls rest in a pile.
-  ::Platform::PhysicsSystem::Current().World().SetContinuousCollision(false);
+  ::Platform::PhysicsSystem& physics = ::Platform::PhysicsSystem::Current();
+  physics.World().SetContinuousCollision(false);
+  // Balls pass through each other: a shower bursts explosive balls, bounces off platforms and
+  // floats, while a pile of hundreds of balls touching each other would cost most of a frame.
+  const int balls = physics.Layers().NameToLayer("Balls");
+  physics.Layers().SetCollision(balls, balls, false);
 
   // The camera goes live first: the level generator fits the walls to its view.
   GameObject& cameraObject = GameObject::Create("Main Camera", scene);
