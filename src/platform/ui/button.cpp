@@ -23,6 +23,14 @@ void Button::Awake() {
 void Button::LateUpdate() { ApplyTint(); }
 
 void Button::ApplyTint() {
+  if (targetGraphic != _watchedTarget) {
+    _watchedTarget = targetGraphic;
+    _targetAlive = targetGraphic != nullptr ? targetGraphic->Lifetime().Watch() : std::weak_ptr<const void>();
+  }
+  if (targetGraphic != nullptr && _targetAlive.expired()) {
+    targetGraphic = nullptr;
+    _watchedTarget = nullptr;
+  }
   if (targetGraphic == nullptr) return;
   if (!IsInteractable()) {
     targetGraphic->SetStateTint(disabledColor);

@@ -39,6 +39,10 @@ class Button : public ComponentOf<Button>, public IPointerDownHandler, public IP
  private:
   void ApplyTint();
   bool _pressed = false;
+  // The target may sit on another object that is destroyed before this button: it is watched from
+  // the first time it is tinted.
+  const Graphic* _watchedTarget = nullptr;
+  std::weak_ptr<const void> _targetAlive;
 };
 
 }  // namespace Platform

@@ -102,6 +102,19 @@ TEST_F(EventSystemTest, APressedButtonIsTintedUntilReleased) {
   EXPECT_EQ(image->StateTint(), _button->disabledColor);
 }
 
+TEST_F(EventSystemTest, AButtonWhoseTargetGraphicIsDestroyedLeavesItAlone) {
+  Image& icon = Element("icon", {50, 50}, &_buttonRect.Owner()).Owner().AddComponent<Image>();
+  _button->targetGraphic = &icon;
+  _engine->RunFrame();
+  GameObject::Destroy(icon.Owner());
+  _engine->RunFrame();
+  _engine->RunFrame();  // ASan would see the tint written into the freed image
+  _engine->Events().Pointer(PointerPhase::Down, {360, 640});
+  _engine->Events().Pointer(PointerPhase::Up, {360, 640});
+  EXPECT_EQ(_clicks, 1);
+  EXPECT_EQ(_button->targetGraphic, nullptr);
+}
+
 TEST_F(EventSystemTest, ListenersRunInOrderAndAreRemovedByTheirHandle) {
   std::vector<int> calls;
   _button->onClick.RemoveAllListeners();
