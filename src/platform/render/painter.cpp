@@ -122,7 +122,7 @@ void Painter::DrawTexture(const Texture& texture, const Rect& dest, const Sprite
 void Painter::DrawTextureFilled(const Texture& texture, const Rect& dest, FillMethod method, FillOrigin origin,
                                 float amount, Color tint) {
   amount = Clamp01(amount);
-  if (!texture || amount <= 0.0f) return;
+  if (!texture || !(amount > 0.0f)) return;  // also no number
   SDL_Rect source{0, 0, texture.Width(), texture.Height()};
   Rect d = dest;
   if (method == FillMethod::Horizontal) {

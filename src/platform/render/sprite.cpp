@@ -70,7 +70,7 @@ void PaintSprite(Painter& painter, const Sprite& sprite, const Rect& dest, Color
 void PaintSpriteFilled(Painter& painter, const Sprite& sprite, const Rect& dest, Color tint, FillMethod method,
                        FillOrigin origin, float amount) {
   amount = Clamp01(amount);
-  if (amount <= 0.0f) return;
+  if (!(amount > 0.0f)) return;  // also no number
   if (amount >= 1.0f) {
     PaintSprite(painter, sprite, dest, tint);
     return;

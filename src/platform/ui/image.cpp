@@ -1,8 +1,11 @@
 #include "platform/ui/image.h"
 
+#include <cmath>
+
 namespace Platform {
 
-void Image::SetFillAmount(float amount) { _fillAmount = Clamp01(amount); }
+// No number (a share of 0 out of 0) fills nothing.
+void Image::SetFillAmount(float amount) { _fillAmount = std::isnan(amount) ? 0.0f : Clamp01(amount); }
 
 void Image::Draw(const UiDrawContext& context) {
   Color tint = DrawColor(context.alpha);

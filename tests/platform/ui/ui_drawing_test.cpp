@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/render/render_test_support.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -56,6 +58,15 @@ TEST_F(UiDrawingTest, AFilledImageDrawsOnlyItsFilledPart) {
   image.SetFillAmount(1.5f);
   EXPECT_EQ(image.FillAmount(), 1.0f);
   EXPECT_TRUE(ColorNear(Draw().At(455, 685), kRed));
+}
+
+TEST_F(UiDrawingTest, AFillAmountThatIsNoNumberShowsAnEmptyImage) {
+  Image& image = RedImage();
+  image.type = ImageType::Filled;
+  image.SetSprite(Sprite::RoundedRect(0.2f));
+  image.SetFillAmount(std::numeric_limits<float>::quiet_NaN());  // e.g. a progress of 0 out of 0
+  EXPECT_EQ(image.FillAmount(), 0.0f);
+  EXPECT_TRUE(ColorNear(Draw().At(360, 640), kBlack));
 }
 
 TEST_F(UiDrawingTest, CanvasGroupsMultiplyTheAlphaOfEverythingBelow) {
