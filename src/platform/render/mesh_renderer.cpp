@@ -16,7 +16,8 @@ constexpr float kWaveHighlight = 0.3f;
 
 void MeshRenderer::Draw(const DrawContext& context) {
   MeshFilter* filter = Owner().GetComponent<MeshFilter>();
-  if (filter == nullptr || !filter->mesh || filter->mesh->vertices.empty()) return;
+  // Without triangles there is nothing to fill (SDL would take the vertices as triangles).
+  if (filter == nullptr || !filter->mesh || filter->mesh->vertices.empty() || filter->mesh->triangles.empty()) return;
   const Mesh& mesh = *filter->mesh;
   mesh.Validate("mesh of " + Owner().Name());
 

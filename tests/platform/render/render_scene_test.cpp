@@ -269,6 +269,15 @@ TEST_F(MeshRendererTest, AMalformedMeshIsRefusedNamingItsObject) {
   }
 }
 
+TEST_F(MeshRendererTest, AMeshWithoutTrianglesDrawsNothing) {
+  for (size_t count : {3u, 4u}) {
+    SCOPED_TRACE(count);
+    _mesh->vertices.resize(count);
+    _mesh->triangles.clear();
+    EXPECT_TRUE(ColorNear(_engine->Render().Capture().At(360 - 4, 640 + 4), kBlack));
+  }
+}
+
 TEST(RenderSystemTest, HeadlessFramesAreDrawnOnlyForScreenshots) {
   RenderTest::EngineWithRenderer engine;
   engine.AddCamera().backgroundColor = kGreen;
