@@ -57,7 +57,8 @@ void TweenRunner::Step() {
       tween->capture();
     }
     tween->elapsed += tween->unscaled ? time.unscaledDeltaTime : time.deltaTime;
-    bool finished = tween->duration <= 0.0f || tween->elapsed + kTimeSlack >= tween->duration;
+    // A duration that is no number (or none) ends at once.
+    bool finished = !(tween->duration > 0.0f) || tween->elapsed + kTimeSlack >= tween->duration;
     float share = finished ? 1.0f : static_cast<float>(tween->elapsed / tween->duration);
     tween->apply(Evaluate(tween->ease, share));
     if (!finished) continue;

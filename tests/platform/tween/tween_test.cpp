@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "../ui/ui_fixture.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -86,6 +88,14 @@ TEST_F(TweenTest, AKilledTweenStopsWhereItIsWithoutItsCallback) {
   EXPECT_FALSE(completed);
   EXPECT_FALSE(fade.IsActive());
   EXPECT_FALSE(fade.IsComplete());
+}
+
+TEST_F(TweenTest, ADurationThatIsNoNumberLandsOnTheTargetAtOnce) {
+  _group.alpha = 0.0f;
+  Tween fade = Tween::Fade(_group, 1.0f, std::numeric_limits<float>::quiet_NaN());  // e.g. a distance of 0 at 0 speed
+  Frames(2);
+  EXPECT_EQ(_group.alpha, 1.0f);
+  EXPECT_TRUE(fade.IsComplete());
 }
 
 TEST_F(TweenTest, ATweenWhoseTargetIsDestroyedStopsSilently) {
