@@ -36,6 +36,9 @@ std::shared_ptr<LevelConfig> LevelConfig::Load(const std::filesystem::path& file
   auto level = std::make_shared<LevelConfig>();
   level->playerBallPosition = root.Member("playerBallPosition").Vec3();
   for (const JsonValue& platform : root.Member("platforms").Array()) level->platforms.push_back(ReadPlatform(platform));
+  // The camera scrolls down to the lowest platform and the level ends below it: without one the
+  // level could not be played.
+  if (level->platforms.empty()) root.Member("platforms").Fail("expected at least one platform");
   return level;
 }
 

@@ -64,6 +64,8 @@ TEST(LevelConfigTest, MalformedLevelFilesNameTheFileTheMemberAndWhatWasExpected)
        "member \"platforms[0].position[1]\": expected a number, found a string"},
       {LevelText(replace(kPlatform, "0.75", "null")), "member \"platforms[0].balls[1].offset\": expected a number, found null"},
       {LevelText(replace(kPlatform, "\"balls\"", "\"bals\"")), "member \"platforms[0].bals\" is not known"},
+      // The camera scrolls down to the lowest platform: a level needs one.
+      {LevelText(""), "member \"platforms\": expected at least one platform"},
   };
   for (const Case& c : cases) {
     auto file = Write(dir / "level.json", c.text);
@@ -81,13 +83,13 @@ TEST(LevelConfigTest, MalformedLevelFilesNameTheFileTheMemberAndWhatWasExpected)
 TEST(GameConfigTest, ReadsTheLevelsItListsInOrder) {
   TestSupport::TempDir dir;
   Write(dir / "a.json", LevelText());
-  Write(dir / "b.json", R"({"playerBallPosition": [1, 2, 3], "platforms": []})");
+  Write(dir / "b.json", R"({"playerBallPosition": [1, 2, 3], "platforms": [)" + kPlatform + "]}");
   auto config = GameConfig::Load(Write(dir / "game.json", R"({"spawnBallsCount": 6, "levels": ["b.json", "a.json"]})"),
                                  dir.Path());
   EXPECT_EQ(config->spawnBallsCount, 6);
   ASSERT_EQ(config->levels.size(), 2u);
-  EXPECT_TRUE(config->levels[0]->platforms.empty());
-  EXPECT_EQ(config->levels[1]->platforms.size(), 1u);
+  EXPECT_FLOAT_EQ(config->levels[0]->playerBallPosition.x, 1.0f);
+  EXPECT_FLOAT_EQ(config->levels[1]->playerBallPosition.x, 0.0f);
 }
 
 TEST(GameConfigTest, ABrokenLevelFileIsLoggedAndOnlyThatLevelIsLost) {
