@@ -25,7 +25,9 @@ void GameService::TryStartLevel(int32_t levelIndex) {
   }
   std::shared_ptr<Configs::Level::LevelConfig> level = _gameConfig->levels[levelIndex];
   if (!level) {
+    // Back to the level grid, as for an index past the end: the player is never left stuck.
     ::Platform::Log::Error("Level " + std::to_string(levelIndex + 1) + " cannot be started: its file is broken");
+    ExitLevel();
     return;
   }
   _currentLevel = levelIndex;

@@ -182,6 +182,7 @@ TEST_F(GameServiceTest, ALevelWhoseFileIsBrokenIsNotStarted) {
   auto service = NewService();
   service->TryStartLevel(1);
   service->TryStartLevel(2);
-  ASSERT_EQ(scenes->loads.size(), 1u);
+  ASSERT_EQ(scenes->loads.size(), 2u);
+  EXPECT_EQ(scenes->loads[1].scene, Scene::LevelGrid);
   EXPECT_EQ(service->CurrentLevel(), 1);
 }
