@@ -73,8 +73,13 @@ struct SourceEntry {
 };
 
 SourceEntry ReadSource(const JsonValue& source, std::string name, bool playOnAwake,
-                       const std::shared_ptr<Platform::AudioSystem>& audio) {
+                       const std::filesystem::path& assetsDir, const std::shared_ptr<Platform::AudioSystem>& audio) {
   SourceEntry entry{std::move(name), Platform::AudioSource(audio), source.Member("clip").String()};
+  // Clips live in the assets folder; a path that climbs out of it is an authoring error.
+  const std::filesystem::path clip = entry.clip;
+  if (clip.empty() || clip.is_absolute() || clip.lexically_normal().string().starts_with("..")) {
+    source.Member("clip").Fail("expected a file under " + assetsDir.string());
+  }
   entry.settings.SetGroup(GroupOf(source.Member("group")));
   const JsonValue volume = source.Member("volume");
   if (volume.Float() < 0.0f || volume.Float() > 1.0f)
@@ -111,7 +116,7 @@ std::shared_ptr<AudioConfig> AudioConfig::Load(const std::filesystem::path& file
 
   const JsonValue music = root.Member("music");
   music.ExpectOnlyMembers({"clip", "group", "volume", "pitch", "loop"});
-  SourceEntry musicEntry = ReadSource(music, "Music", true, audio);
+  SourceEntry musicEntry = ReadSource(music, "Music", true, assetsDir, audio);
 
   const std::vector<JsonValue> values = root.Member("audioSources").Array();
   std::vector<std::pair<AudioSourceType, SourceEntry>> entries;
@@ -124,7 +129,7 @@ std::shared_ptr<AudioConfig> AudioConfig::Load(const std::filesystem::path& file
       typeName.Fail("expected a kind of sound (WaterSplash0..WaterSplash6, BallExplosion0..BallExplosion3), found \"" +
                     typeName.String() + "\"");
     }
-    entries.emplace_back(type, ReadSource(item, Services::Audio::AudioSourceTypeName(type), false, audio));
+    entries.emplace_back(type, ReadSource(item, Services::Audio::AudioSourceTypeName(type), false, assetsDir, audio));
   }
 
   Clips clips(file.string(), assetsDir);
