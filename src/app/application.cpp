@@ -28,7 +28,8 @@ bool Application::Start(const Composition& compose) {
     ::Platform::Log::Error(std::string("Bootstrap failed: ") + e.what());
     composed = false;
   }
-  loader->LoadSceneAsync(AvalibleScenes::ScenesNamesMap().at(Scene::Bootstrap), ::Platform::LoadSceneMode::Single);
+  _bootstrapSceneLoad =
+      loader->LoadSceneAsync(AvalibleScenes::ScenesNamesMap().at(Scene::Bootstrap), ::Platform::LoadSceneMode::Single);
   if (composed) {
     _hook = _engine.Loop().AddHook(::Platform::FrameLoop::Phase::Input, [this] { InitializeOnceBootstrapSceneIsBuilt(); },
                                    kAfterSceneOperationsOrder);
@@ -37,7 +38,7 @@ bool Application::Start(const Composition& compose) {
 }
 
 void Application::InitializeOnceBootstrapSceneIsBuilt() {
-  if (!_engine.Scenes().GetSceneByName(AvalibleScenes::ScenesNamesMap().at(Scene::Bootstrap))) return;
+  if (!_bootstrapSceneLoad->IsDone()) return;
   _engine.Loop().RemoveHook(_hook);
   _hook = 0;
   try {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/engine/engine.h"
 
@@ -28,6 +29,8 @@ class Application {
 
   ::Platform::Engine& _engine;
   ::Platform::FrameLoop::HookId _hook = 0;
+  // Done once the bootstrap scene has been built, even when a later load has replaced it already.
+  std::shared_ptr<::Platform::AsyncOperation> _bootstrapSceneLoad;
 };
 
 }  // namespace App

@@ -195,3 +195,14 @@ TEST_F(BootstrapSequenceTest, AMissingServiceIsReportedAndTheAppStaysOnTheBootst
   EXPECT_EQ(ActiveScene(), "Bootstrap");
   EXPECT_EQ(FirebaseApp::DefaultInstance(), nullptr);
 }
+
+TEST_F(BootstrapSequenceTest, ASceneAskedForBeforeTheFirstFrameDoesNotKeepTheSequenceFromStarting) {
+  Start();
+  // As the game binary's --level does: the level scene is asked for right after the start.
+  engine->Scenes().LoadSceneAsync("LevelGrid", ::Platform::LoadSceneMode::Single);
+  engine->RunFrame();  // builds the bootstrap scene and at once replaces it
+  EXPECT_EQ(ActiveScene(), "LevelGrid");
+  EXPECT_EQ(Steps(), kFullSequence);
+  EXPECT_EQ(signals, 1);
+  EXPECT_TRUE(::Platform::Log::UnhandledErrors().empty());
+}
