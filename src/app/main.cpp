@@ -17,6 +17,7 @@
 #include "app/configs_installer.h"
 #include "app/scene_builders.h"
 #include "app/services_installer.h"
+#include "game/game_config.h"
 #include "game/game_service_interface.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -118,7 +119,15 @@ int Run(const App::CommandLine& line) {
     configs.Install(container);
     App::ServicesInstaller::Install(container);
   });
-  if (line.level) engine.ProjectContainer().Resolve<Game::IGameService>()->TryStartLevel(*line.level);
+  if (line.level) {
+    // A level past the last one would quietly open the level grid instead.
+    const size_t levels = engine.ProjectContainer().Resolve<Configs::GameConfig>()->levels.size();
+    if (static_cast<size_t>(*line.level) >= levels) {
+      throw App::CommandLineError("--level expects a level index below " + std::to_string(levels) + ", got " +
+                                  std::to_string(*line.level));
+    }
+    engine.ProjectContainer().Resolve<Game::IGameService>()->TryStartLevel(*line.level);
+  }
   if (script) engine.Input().Play(std::move(*script));
 
   std::signal(SIGINT, OnInterrupt);

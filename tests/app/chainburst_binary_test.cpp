@@ -76,6 +76,7 @@ TEST(ChainburstBinaryTest, BadInputIsAClearErrorAndLeavesStoredDataAlone) {
        (dir / "bad_settings.json").string() + ": not valid JSON"},
       {"--headless --frames 1", "preferences.db"},
       {"--headless --frames 1 --data-dir " + Quoted(dir / "file" / "data"), "cannot create data folder"},
+      {"--headless --frames 1 --level 9999 --data-dir " + Quoted(dir / "fresh"), "--level expects a level index below "},
   };
   for (const Case& c : cases) {
     std::string arguments = c.arguments;
