@@ -83,7 +83,8 @@ int Run(const App::CommandLine& line) {
     return 0;
   }
   Log::SetMinimumLevel(line.logLevel);
-  // Everything is read and checked before the data folder is touched.
+  // The settings, the flags and the input script are checked before the data folder is touched;
+  // the configuration assets are read once the engine (and its audio) is up.
   App::AppSettings settings = ReadSettings(line);
   std::optional<::Platform::ScriptedInput> script;
   if (line.inputFile) script = ::Platform::ScriptedInput::LoadFile(*line.inputFile);
