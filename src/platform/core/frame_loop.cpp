@@ -41,13 +41,15 @@ void FrameLoop::SetTimeScale(float scale) { _time.timeScale = std::max(0.0f, sca
 
 void FrameLoop::RunPhase(Phase phase) {
   auto& list = _hooks[static_cast<int>(phase)];
-  // Hooks added while the phase runs take effect next time; removed ones are skipped.
-  size_t count = list.size();
-  for (size_t i = 0; i < count; ++i) {
-    if (list[i].fn) {
-      auto fn = list[i].fn;  // a hook may remove itself or add others while running
-      fn();
-    }
+  // Hooks added while the phase runs take effect next time (they may be inserted before the
+  // running one, so positions are found again by id); removed ones are skipped.
+  HookId firstAdded = _nextHookId;
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (!list[i].fn || list[i].id >= firstAdded) continue;
+    HookId id = list[i].id;
+    auto fn = list[i].fn;  // a hook may remove itself or add others while running
+    fn();
+    while (list[i].id != id) ++i;
   }
   std::erase_if(list, [](const Hook& h) { return !h.fn; });
 }
