@@ -66,12 +66,16 @@ void GameObject::RefreshLiveness(bool parentLive) {
     if (shouldLive && !c->_live) {
       c->_live = true;
       c->OnEnable();
+      live = IsLive();  // OnEnable may deactivate or destroy the object too
     } else if (!shouldLive && c->_live) {
       c->_live = false;
       c->OnDisable();
     }
   }
-  for (size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshLiveness(live);
+  for (size_t i = 0; i < _children.size(); ++i) {
+    live = IsLive();  // a child's hooks may have deactivated this object
+    _children[i]->RefreshLiveness(live);
+  }
 }
 
 void GameObject::OnComponentEnabledChanged() {

@@ -55,16 +55,16 @@ class GameObject {
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (T* own = GetComponent<T>(); own && (includeInactive || ActiveInHierarchy())) return own;
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
     for (auto& child : _children) {
-      if (!includeInactive && !child->ActiveSelf()) continue;
       if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
   }
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-    if (!includeInactive && !_activeSelf) return;
+    if (!includeInactive && !ActiveInHierarchy()) return;
     for (auto& c : _components) {
       if (auto* found = dynamic_cast<T*>(c.get())) out.push_back(found);
     }

@@ -185,7 +185,11 @@ void SceneManager::RunUpdate() {
   ForEachLive(LiveComponents(), [](Component* c) {
     c->StartIfNeeded();
   });
-  ForEachLive(LiveComponents(), [](Component* c) { c->Update(); });
+  // Objects made during the Start pass join the list now: they start before their first Update.
+  ForEachLive(LiveComponents(), [](Component* c) {
+    if (c->StartIfNeeded() && (!c->IsActiveAndEnabled() || c->Owner().IsDestroyed())) return;
+    c->Update();
+  });
 }
 
 void SceneManager::RunTicks() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -216,4 +217,80 @@ TEST_F(SceneTest, AwakeMayCreateRootsWhileTheSceneLoads) {
   Frames(1);
   EXPECT_EQ(scenes.ActiveScene()->Roots().size(), 21u);
   EXPECT_EQ(std::count(gHooks.begin(), gHooks.end(), "spawned.Awake"), 20);
+}
+
+namespace {
+// Deactivates its own object when it is enabled, once armed.
+class Hider : public ComponentOf<Hider> {
+ public:
+  void OnEnable() override {
+    if (armed) Owner().SetActive(false);
+  }
+  bool armed = false;
+};
+}  // namespace
+
+TEST_F(SceneTest, OnEnableThatDeactivatesItsObjectLeavesTheRestOfTheTreeAsleep) {
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
+  Frames(1);
+  GameObject& parent = GameObject::Create("parent", *scenes.ActiveScene());
+  auto& hider = parent.AddComponent<Hider>();
+  auto& sibling = parent.AddComponent<Recorder>("sibling");
+  auto& child = GameObject::Create("child", &parent.GetTransform()).AddComponent<Recorder>("child");
+  parent.SetActive(false);
+  hider.armed = true;
+  parent.SetActive(true);
+  EXPECT_FALSE(parent.ActiveSelf());
+  EXPECT_FALSE(sibling.IsActiveAndEnabled());
+  EXPECT_FALSE(child.IsActiveAndEnabled());
+  Frames(1);
+  EXPECT_EQ(sibling.updates, 0);
+  EXPECT_EQ(child.updates, 0);
+}
+
+namespace {
+// Logs its Start and Update calls; the first one may create another of its kind in Start.
+class StartLogger : public ComponentOf<StartLogger> {
+ public:
+  explicit StartLogger(std::string tag = "", bool spawns = false) : tag(std::move(tag)), spawns(spawns) {}
+  void Start() override {
+    gHooks.push_back(tag + ".Start");
+    if (spawns) GameObject::Create("late", *Owner().GetScene()).AddComponent<StartLogger>("late");
+  }
+  void Update() override { gHooks.push_back(tag + ".Update"); }
+  std::string tag;
+  bool spawns;
+};
+}  // namespace
+
+TEST_F(SceneTest, ObjectCreatedInStartIsStartedBeforeItsFirstUpdate) {
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
+  Frames(1);
+  GameObject::Create("first", *scenes.ActiveScene()).AddComponent<StartLogger>("first", true);
+  gHooks.clear();
+  Frames(2);
+  std::vector<std::string> late;
+  std::copy_if(gHooks.begin(), gHooks.end(), std::back_inserter(late),
+               [](const std::string& h) { return h.rfind("late.", 0) == 0; });
+  ASSERT_FALSE(late.empty());
+  EXPECT_EQ(late.front(), "late.Start");
+  EXPECT_EQ(std::count(late.begin(), late.end(), "late.Start"), 1);
+}
+
+TEST_F(SceneTest, ComponentsInChildrenOfAnInactiveObjectAreFoundOnlyWhenAskedForInactiveOnes) {
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
+  Frames(1);
+  GameObject& parent = GameObject::Create("parent", *scenes.ActiveScene());
+  GameObject& child = GameObject::Create("child", &parent.GetTransform());
+  auto& rec = child.AddComponent<Recorder>("child");
+  parent.SetActive(false);
+  for (const GameObject* from : {&parent, &child}) {
+    EXPECT_EQ(from->GetComponentInChildren<Recorder>(), nullptr) << from->Name();
+    EXPECT_EQ(from->GetComponentInChildren<Recorder>(true), &rec) << from->Name();
+    std::vector<Recorder*> found;
+    from->GetComponentsInChildren(found);
+    EXPECT_TRUE(found.empty()) << from->Name();
+    from->GetComponentsInChildren(found, true);
+    EXPECT_EQ(found, std::vector<Recorder*>{&rec}) << from->Name();
+  }
 }
