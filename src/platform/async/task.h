@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -124,6 +125,11 @@ class [[nodiscard]] Task {
       handle.promise().continuation = continuation;
     }
     T await_resume() {
+      if (!handle) {
+        // An empty task counts as done; it has no value to give.
+        if constexpr (std::is_void_v<T>) return;
+        else throw std::logic_error("awaited an empty task");
+      }
       auto& promise = handle.promise();
       promise.continuation = {};
       if (promise.error) std::rethrow_exception(promise.error);

@@ -43,7 +43,10 @@ TaskScheduler& TaskScheduler::Current() {
 bool TaskScheduler::HasCurrent() { return gCurrent != nullptr; }
 
 TaskScheduler::WaitId TaskScheduler::Add(Wait wait) {
-  WaitId id = _nextId++;
+  // Unique across schedulers: an awaiter that outlives its scheduler may cancel by id on a new
+  // scheduler at the same address.
+  static WaitId nextId = 1;
+  WaitId id = nextId++;
   _waits.emplace(id, std::move(wait));
   return id;
 }

@@ -52,7 +52,6 @@ class TaskScheduler {
 
   FrameLoop& _loop;
   FrameLoop::HookId _hook;
-  WaitId _nextId = 1;
   std::map<WaitId, Wait> _waits;
   TaskScheduler* _previousCurrent = nullptr;
 };

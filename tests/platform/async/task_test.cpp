@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -155,4 +156,44 @@ TEST(TaskShutdown, SchedulerDestroysDetachedTasksStillWaiting) {
   EXPECT_EQ(DetachedTaskCount(), 2u);
   scheduler.reset();  // LeakSanitizer checks that both frames are gone
   EXPECT_EQ(DetachedTaskCount(), 0u);
+}
+
+TEST_F(TaskTest, AwaitingAnEmptyTaskCompletesOrFailsClearly) {
+  bool done = false;
+  auto awaitEmpty = [](bool* flag) -> Task<void> {
+    Task<void> empty;
+    co_await empty;
+    *flag = true;
+  };
+  Task<void> plain = awaitEmpty(&done);
+  EXPECT_TRUE(done);
+  auto awaitEmptyValue = []() -> Task<int> {
+    Task<int> empty;
+    co_return co_await empty;
+  };
+  Task<int> valued = awaitEmptyValue();
+  ASSERT_TRUE(valued.IsFaulted());
+  EXPECT_THROW(valued.Result(), std::logic_error);
+}
+
+TEST(TaskShutdown, AwaiterOutlivingItsSchedulerLeavesTheNextOneAlone) {
+  SteppedClock clock;
+  FrameLoop loop(clock);
+  std::optional<TaskScheduler> scheduler;  // the next scheduler lives at the same address
+  auto waitFrame = [](bool* flag) -> Task<void> {
+    co_await NextFrame();
+    *flag = true;
+  };
+  scheduler.emplace(loop);
+  bool first = false;
+  Task<void> stale = waitFrame(&first);
+  scheduler.reset();
+  scheduler.emplace(loop);
+  bool second = false;
+  Task<void> fresh = waitFrame(&second);
+  stale = Task<void>();  // its awaiter goes now, after its scheduler
+  clock.Advance(1.0 / 60.0);
+  loop.RunFrame();
+  EXPECT_FALSE(first);
+  EXPECT_TRUE(second);
 }
