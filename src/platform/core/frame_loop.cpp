@@ -1,6 +1,8 @@
 #include "platform/core/frame_loop.h"
 
 #include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 namespace Platform {
 namespace {
@@ -35,6 +37,13 @@ void FrameLoop::RemoveHook(HookId id) {
       if (hook.id == id) hook.fn = nullptr;  // erased lazily: the list may be running
     }
   }
+}
+
+void FrameLoop::SetFixedDeltaTime(float seconds) {
+  if (!(seconds > 0.0f) || !std::isfinite(seconds)) {
+    throw std::invalid_argument("the fixed step must be a positive number of seconds");
+  }
+  _time.fixedDeltaTime = seconds;
 }
 
 void FrameLoop::SetTimeScale(float scale) { _time.timeScale = std::max(0.0f, scale); }

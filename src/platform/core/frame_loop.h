@@ -36,7 +36,9 @@ class FrameLoop {
 
   const FrameTime& Time() const { return _time; }
   void SetTimeScale(float scale);
-  void SetFixedDeltaTime(float seconds) { _time.fixedDeltaTime = seconds; }
+  // Throws std::invalid_argument unless `seconds` is a positive number (the fixed steps of a
+  // frame would never end).
+  void SetFixedDeltaTime(float seconds);
   void SetTargetFrameRate(int framesPerSecond) { _targetFrameRate = framesPerSecond; }
   int TargetFrameRate() const { return _targetFrameRate; }
   // The longest frame the loop accounts for; slower frames are cut to it so physics cannot
