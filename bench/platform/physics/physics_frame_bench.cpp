@@ -2,11 +2,11 @@
 
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 
 #include <unistd.h>
 
+#include "ball_pile_layout.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
@@ -61,17 +61,11 @@ class BallScene {
     wall({0.0f, -0.5f}, {kWidth + 2.0f, 1.0f});
     wall({-0.5f * kWidth - 0.5f, 0.5f * kHeight}, {1.0f, kHeight});
     wall({0.5f * kWidth + 0.5f, 0.5f * kHeight}, {1.0f, kHeight});
-    std::mt19937 random(7);
-    constexpr float kSpacing = 0.32f;
-    const int columns = static_cast<int>(kWidth / kSpacing);
-    for (int i = 0; i < count; ++i) {
-      float radius = 0.1f + 0.05f * static_cast<float>(random()) / 4294967296.0f;
-      float jitter = 0.02f * static_cast<float>(random()) / 4294967296.0f;
+    for (const PhysicsBench::PileBall& layout : PhysicsBench::BallPileLayout(count, kWidth)) {
       GameObject& ball = GameObject::Create("ball", scene);
-      ball.GetTransform().SetPosition(
-          {-0.5f * kWidth + kSpacing * (0.5f + i % columns) + jitter, 0.2f + kSpacing * (i / columns), 0.0f});
+      ball.GetTransform().SetPosition({layout.position, 0.0f});
       ball.AddComponent<Rigidbody2D>();
-      ball.AddComponent<CircleCollider2D>().SetRadius(radius);
+      ball.AddComponent<CircleCollider2D>().SetRadius(layout.radius);
       ball.AddComponent<HitCounter>();
     }
   }

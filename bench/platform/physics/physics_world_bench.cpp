@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <random>
-
+#include "ball_pile_layout.h"
 #include "platform/physics/physics_world.h"
 
 namespace {
@@ -23,14 +21,8 @@ void BuildPile(PhysicsWorld& world, int count) {
   walls.AddCollider(ColliderDef::Box({1.0f, kWallHeight}, {-0.5f * kWidth - 0.5f, 0.5f * kWallHeight}));
   walls.AddCollider(ColliderDef::Box({1.0f, kWallHeight}, {0.5f * kWidth + 0.5f, 0.5f * kWallHeight}));
 
-  std::mt19937 random(7);
-  constexpr float kSpacing = 0.32f;
-  const int columns = static_cast<int>(kWidth / kSpacing);
-  for (int i = 0; i < count; ++i) {
-    float radius = 0.1f + 0.05f * static_cast<float>(random()) / 4294967296.0f;
-    float jitter = 0.02f * static_cast<float>(random()) / 4294967296.0f;
-    Vec2 position{-0.5f * kWidth + kSpacing * (0.5f + i % columns) + jitter, 0.2f + kSpacing * (i / columns)};
-    world.CreateBody({.type = BodyType::Dynamic, .position = position}).AddCollider(ColliderDef::Circle(radius));
+  for (const PhysicsBench::PileBall& ball : PhysicsBench::BallPileLayout(count, kWidth)) {
+    world.CreateBody({.type = BodyType::Dynamic, .position = ball.position}).AddCollider(ColliderDef::Circle(ball.radius));
   }
   for (int i = 0; i < 150; ++i) world.Step(kStep);
 }
