@@ -21,30 +21,30 @@ struct Ping {
 class BenchEngine {
  public:
   BenchEngine() : _dir(std::filesystem::temp_directory_path() / ("bench_app_" + std::to_string(getpid()))) {
-    Platform::EngineOptions options;
+    Kiln::EngineOptions options;
     options.dataDir = _dir;
-    _engine = std::make_unique<Platform::Engine>(options);
+    _engine = std::make_unique<Kiln::Engine>(options);
   }
   ~BenchEngine() {
     _engine.reset();
     std::filesystem::remove_all(_dir);
   }
-  Platform::Engine& operator*() { return *_engine; }
+  Kiln::Engine& operator*() { return *_engine; }
 
  private:
   std::filesystem::path _dir;
-  std::unique_ptr<Platform::Engine> _engine;
+  std::unique_ptr<Kiln::Engine> _engine;
 };
 
 void BM_ResolveSingle(benchmark::State& state) {
-  Platform::Container container;
+  Kiln::Container container;
   container.Bind<Service>().AsSingle();
   for (auto _ : state) benchmark::DoNotOptimize(container.Resolve<Service>());
 }
 BENCHMARK(BM_ResolveSingle);
 
 void BM_FireSignalToTenSubscribers(benchmark::State& state) {
-  Platform::SignalBus bus;
+  Kiln::SignalBus bus;
   bus.DeclareSignal<Ping>();
   int sum = 0;
   for (int i = 0; i < 10; ++i) bus.Subscribe<Ping>([&sum](const Ping& p) { sum += p.value; });
@@ -53,13 +53,13 @@ void BM_FireSignalToTenSubscribers(benchmark::State& state) {
 }
 BENCHMARK(BM_FireSignalToTenSubscribers);
 
-Platform::Task<void> AwaitNextFrame() { co_await Platform::NextFrame(); }
+Kiln::Task<void> AwaitNextFrame() { co_await Kiln::NextFrame(); }
 
 // Starting a task that waits for the next frame, and the frame that resumes it.
 void BM_TaskAwaitingNextFrame(benchmark::State& state) {
   BenchEngine engine;
   for (auto _ : state) {
-    Platform::Task<void> task = AwaitNextFrame();
+    Kiln::Task<void> task = AwaitNextFrame();
     (*engine).RunFrame();
     benchmark::DoNotOptimize(task.IsCompleted());
   }

@@ -13,7 +13,7 @@
 
 namespace {
 
-using namespace Platform;
+using namespace Kiln;
 using Corvel::Navigation::Stack::StackNavigator;
 using Corvel::Navigation::Stack::StackScreen;
 using Corvel::Navigation::Stack::StackScreensInstancesManager;

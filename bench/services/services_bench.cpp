@@ -24,11 +24,11 @@ class BenchAudio {
     std::string pattern = (std::filesystem::temp_directory_path() / "chainburst-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
     _folder = pattern;
-    Platform::EngineOptions options;
+    Kiln::EngineOptions options;
     options.dataDir = _folder;
-    _engine = std::make_unique<Platform::Engine>(options);
-    _audio = std::make_shared<Platform::AudioSystem>(Platform::AudioDevice::OpenLoopback(44100));
-    Platform::Container& container = _engine->ProjectContainer();
+    _engine = std::make_unique<Kiln::Engine>(options);
+    _audio = std::make_shared<Kiln::AudioSystem>(Kiln::AudioDevice::OpenLoopback(44100));
+    Kiln::Container& container = _engine->ProjectContainer();
     container.BindInstance(
         Configs::AudioConfig::Load(CB_ASSETS_DIR "/configs/audio_config.json", CB_ASSETS_DIR, _audio));
     Services::Audio::AudioServiceInstaller::Install(container);
@@ -46,8 +46,8 @@ class BenchAudio {
 
  private:
   std::filesystem::path _folder;
-  std::unique_ptr<Platform::Engine> _engine;
-  std::shared_ptr<Platform::AudioSystem> _audio;
+  std::unique_ptr<Kiln::Engine> _engine;
+  std::shared_ptr<Kiln::AudioSystem> _audio;
   std::shared_ptr<Services::Audio::IAudioService> _service;
 };
 
@@ -55,7 +55,7 @@ class BenchAudio {
 void BM_GetSource(benchmark::State& state) {
   BenchAudio audio;
   for (auto _ : state) {
-    Platform::AudioSourceComponent* source = audio.Service().GetSource(AudioSourceType::BallExplosion1);
+    Kiln::AudioSourceComponent* source = audio.Service().GetSource(AudioSourceType::BallExplosion1);
     benchmark::DoNotOptimize(source);
     audio.Service().ReleaseSource(*source);
     audio.EndOfFrame();
@@ -67,7 +67,7 @@ BENCHMARK(BM_GetSource);
 void BM_GetSourceAndPlay(benchmark::State& state) {
   BenchAudio audio;
   for (auto _ : state) {
-    Platform::AudioSourceComponent* source = audio.Service().GetSource(AudioSourceType::WaterSplash3);
+    Kiln::AudioSourceComponent* source = audio.Service().GetSource(AudioSourceType::WaterSplash3);
     source->Stop();
     source->Source().SetVolume(0.7f);
     source->Source().SetPitch(1.2f);

@@ -5,7 +5,7 @@
 
 namespace App {
 
-AppEntryPoint::AppEntryPoint(std::shared_ptr<SceneLoader> sceneLoader, std::shared_ptr<::Platform::SignalBus> signalBus)
+AppEntryPoint::AppEntryPoint(std::shared_ptr<SceneLoader> sceneLoader, std::shared_ptr<Kiln::SignalBus> signalBus)
     : _sceneLoader(std::move(sceneLoader)), _signalBus(std::move(signalBus)) {
   _subscription = _signalBus->Subscribe<AppBootstrappedSignal>(
       [this](const AppBootstrappedSignal& signal) { AppBootstrappedHandler(signal); });
@@ -19,11 +19,11 @@ void AppEntryPoint::LateDispose() {
 
 void AppEntryPoint::AppBootstrappedHandler(const AppBootstrappedSignal&) { LoadLevelGrid(_sceneLoader).Forget(); }
 
-::Platform::Task<void> AppEntryPoint::LoadLevelGrid(std::shared_ptr<SceneLoader> sceneLoader) {
-  std::shared_ptr<::Platform::AsyncOperation> operation =
-      sceneLoader->LoadSceneAsync(static_cast<int>(Scene::LevelGrid), ::Platform::LoadSceneMode::Single);
+Kiln::Task<void> AppEntryPoint::LoadLevelGrid(std::shared_ptr<SceneLoader> sceneLoader) {
+  std::shared_ptr<Kiln::AsyncOperation> operation =
+      sceneLoader->LoadSceneAsync(static_cast<int>(Scene::LevelGrid), Kiln::LoadSceneMode::Single);
   auto loaded = [operation] { return operation->IsDone(); };
-  co_await ::Platform::WaitUntil(loaded);
+  co_await Kiln::WaitUntil(loaded);
 }
 
 }  // namespace App

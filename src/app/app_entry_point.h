@@ -12,9 +12,9 @@ namespace App {
 
 // Lives in the bootstrap scene: when the bootstrap sequence is done, replaces every loaded scene
 // with the level-selection scene.
-class AppEntryPoint final : public ::Platform::ILateDisposable {
+class AppEntryPoint final : public Kiln::ILateDisposable {
  public:
-  AppEntryPoint(std::shared_ptr<SceneLoader> sceneLoader, std::shared_ptr<::Platform::SignalBus> signalBus);
+  AppEntryPoint(std::shared_ptr<SceneLoader> sceneLoader, std::shared_ptr<Kiln::SignalBus> signalBus);
 
   // Removes the handler the constructor subscribed; calling it again does nothing.
   void LateDispose() override;
@@ -22,11 +22,11 @@ class AppEntryPoint final : public ::Platform::ILateDisposable {
 
  private:
   // Works on the loader alone: the load replaces this object's scene, and this object with it.
-  static ::Platform::Task<void> LoadLevelGrid(std::shared_ptr<SceneLoader> sceneLoader);
+  static Kiln::Task<void> LoadLevelGrid(std::shared_ptr<SceneLoader> sceneLoader);
 
   std::shared_ptr<SceneLoader> _sceneLoader;
-  std::shared_ptr<::Platform::SignalBus> _signalBus;
-  ::Platform::SubscriptionId _subscription = 0;
+  std::shared_ptr<Kiln::SignalBus> _signalBus;
+  Kiln::SubscriptionId _subscription = 0;
 };
 
 }  // namespace App

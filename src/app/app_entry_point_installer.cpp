@@ -4,12 +4,12 @@
 
 namespace App {
 
-void AppEntryPointInstaller::Install(::Platform::Container& container) {
+void AppEntryPointInstaller::Install(Kiln::Container& container) {
   container.Bind<AppEntryPoint>().FromSubContainer(InstallEntryPoint).AsSingle().NonLazy();
 }
 
-void AppEntryPointInstaller::InstallEntryPoint(::Platform::Container& subContainer) {
-  subContainer.Bind<AppEntryPoint>().FromNew<SceneLoader, ::Platform::SignalBus>().AsSingle();
+void AppEntryPointInstaller::InstallEntryPoint(Kiln::Container& subContainer) {
+  subContainer.Bind<AppEntryPoint>().FromNew<SceneLoader, Kiln::SignalBus>().AsSingle();
 }
 
 }  // namespace App

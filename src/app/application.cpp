@@ -17,7 +17,7 @@ Application::~Application() {
 }
 
 bool Application::Start(const Composition& compose) {
-  ::Platform::Container& container = _engine.ProjectContainer();
+  Kiln::Container& container = _engine.ProjectContainer();
   auto loader = std::make_shared<SceneLoader>(_engine.Scenes());
   container.BindInstance(loader);
   bool composed = true;
@@ -25,13 +25,13 @@ bool Application::Start(const Composition& compose) {
     compose(container);
     container.ResolveEager();
   } catch (const std::exception& e) {
-    ::Platform::Log::Error(std::string("Bootstrap failed: ") + e.what());
+    Kiln::Log::Error(std::string("Bootstrap failed: ") + e.what());
     composed = false;
   }
   _bootstrapSceneLoad =
-      loader->LoadSceneAsync(AvalibleScenes::ScenesNamesMap().at(Scene::Bootstrap), ::Platform::LoadSceneMode::Single);
+      loader->LoadSceneAsync(AvalibleScenes::ScenesNamesMap().at(Scene::Bootstrap), Kiln::LoadSceneMode::Single);
   if (composed) {
-    _hook = _engine.Loop().AddHook(::Platform::FrameLoop::Phase::Input, [this] { InitializeOnceBootstrapSceneIsBuilt(); },
+    _hook = _engine.Loop().AddHook(Kiln::FrameLoop::Phase::Input, [this] { InitializeOnceBootstrapSceneIsBuilt(); },
                                    kAfterSceneOperationsOrder);
   }
   return composed;
@@ -44,7 +44,7 @@ void Application::InitializeOnceBootstrapSceneIsBuilt() {
   try {
     _engine.ProjectContainer().Initialize();
   } catch (const std::exception& e) {
-    ::Platform::Log::Error(std::string("Bootstrap failed: ") + e.what());
+    Kiln::Log::Error(std::string("Bootstrap failed: ") + e.what());
   }
 }
 

@@ -13,9 +13,9 @@ namespace App {
 // container's initialize hooks, which start the bootstrap sequence.
 class Application {
  public:
-  using Composition = std::function<void(::Platform::Container&)>;
+  using Composition = std::function<void(Kiln::Container&)>;
 
-  explicit Application(::Platform::Engine& engine) : _engine(engine) {}
+  explicit Application(Kiln::Engine& engine) : _engine(engine) {}
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -27,10 +27,10 @@ class Application {
  private:
   void InitializeOnceBootstrapSceneIsBuilt();
 
-  ::Platform::Engine& _engine;
-  ::Platform::FrameLoop::HookId _hook = 0;
+  Kiln::Engine& _engine;
+  Kiln::FrameLoop::HookId _hook = 0;
   // Done once the bootstrap scene has been built, even when a later load has replaced it already.
-  std::shared_ptr<::Platform::AsyncOperation> _bootstrapSceneLoad;
+  std::shared_ptr<Kiln::AsyncOperation> _bootstrapSceneLoad;
 };
 
 }  // namespace App

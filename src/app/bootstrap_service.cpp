@@ -10,7 +10,7 @@
 
 namespace App {
 
-using ::Platform::Task;
+using Kiln::Task;
 
 BootstrapService::BootstrapService(std::shared_ptr<Services::AppSession::IAppSessionService> appSessionService,
                                    std::shared_ptr<Services::AppState::IAppStateService> appStateService,
@@ -19,7 +19,7 @@ BootstrapService::BootstrapService(std::shared_ptr<Services::AppSession::IAppSes
                                    std::shared_ptr<Services::Analytics::IAnalyticsService> analyticsService,
                                    std::shared_ptr<Services::Settings::ISettingsService> settingsService,
                                    std::shared_ptr<Services::Offers::IOffersService> offersService,
-                                   std::shared_ptr<::Platform::SignalBus> signalBus,
+                                   std::shared_ptr<Kiln::SignalBus> signalBus,
                                    std::shared_ptr<Configs::AnalyticsConfig> analyticsConfig,
                                    std::shared_ptr<IKestrelBootstrap> kestrel,
                                    std::shared_ptr<IAppsFlyerIdSource> appsFlyer)
@@ -46,23 +46,23 @@ Task<void> BootstrapService::Bootstrap() {
   co_await BootstrapKestrel();
   std::vector<Task<void>> tasks;
   tasks.push_back(_analyticsService->Bootstrap());
-  co_await ::Platform::WhenAll(std::move(tasks));
+  co_await Kiln::WhenAll(std::move(tasks));
   _signalBus->Fire(AppBootstrappedSignal{});
 }
 
 void BootstrapService::SetProjectSettings() {
-  ::Platform::Engine::Current().Loop().SetTargetFrameRate(kTargetFrameRate);
+  Kiln::Engine::Current().Loop().SetTargetFrameRate(kTargetFrameRate);
 }
 
 Task<void> BootstrapService::BootstrapFirebase() {
-  using ::Platform::Firebase::DependencyStatus;
-  using ::Platform::Firebase::FirebaseApp;
+  using Kiln::Firebase::DependencyStatus;
+  using Kiln::Firebase::FirebaseApp;
   DependencyStatus status = co_await FirebaseApp::CheckAndFixDependenciesAsync();
   if (status != DependencyStatus::Available) {
-    ::Platform::Log::Error("Could not resolve all Firebase dependencies: " +
-                           ::Platform::Firebase::DependencyStatusName(status));
+    Kiln::Log::Error("Could not resolve all Firebase dependencies: " +
+                           Kiln::Firebase::DependencyStatusName(status));
   } else {
-    ::Platform::Log::Info("Firebase deps checked and fixed");
+    Kiln::Log::Info("Firebase deps checked and fixed");
   }
   FirebaseApp::Create();
 }

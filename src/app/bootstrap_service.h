@@ -22,7 +22,7 @@ namespace App {
 // Starts the application's services in a fixed order once the application container is built,
 // then fires AppBootstrappedSignal. A failing step ends the sequence there; its error goes to the
 // log of unhandled errors and the signal is not fired.
-class BootstrapService final : public IBootstrapService, public ::Platform::IInitializable {
+class BootstrapService final : public IBootstrapService, public Kiln::IInitializable {
  public:
   static constexpr int kTargetFrameRate = 60;
 
@@ -33,7 +33,7 @@ class BootstrapService final : public IBootstrapService, public ::Platform::IIni
                    std::shared_ptr<Services::Analytics::IAnalyticsService> analyticsService,
                    std::shared_ptr<Services::Settings::ISettingsService> settingsService,
                    std::shared_ptr<Services::Offers::IOffersService> offersService,
-                   std::shared_ptr<::Platform::SignalBus> signalBus,
+                   std::shared_ptr<Kiln::SignalBus> signalBus,
                    std::shared_ptr<Configs::AnalyticsConfig> analyticsConfig,
                    std::shared_ptr<IKestrelBootstrap> kestrel,
                    std::shared_ptr<IAppsFlyerIdSource> appsFlyer);
@@ -41,10 +41,10 @@ class BootstrapService final : public IBootstrapService, public ::Platform::IIni
   // Starts Bootstrap() and returns without waiting for it.
   void Initialize() override;
 
-  ::Platform::Task<void> Bootstrap();
+  Kiln::Task<void> Bootstrap();
   void SetProjectSettings();
-  ::Platform::Task<void> BootstrapFirebase();
-  ::Platform::Task<void> BootstrapKestrel();
+  Kiln::Task<void> BootstrapFirebase();
+  Kiln::Task<void> BootstrapKestrel();
 
  private:
   std::shared_ptr<Services::AppSession::IAppSessionService> _appSessionService;
@@ -54,7 +54,7 @@ class BootstrapService final : public IBootstrapService, public ::Platform::IIni
   std::shared_ptr<Services::Analytics::IAnalyticsService> _analyticsService;
   std::shared_ptr<Services::Settings::ISettingsService> _settingsService;
   std::shared_ptr<Services::Offers::IOffersService> _offersService;
-  std::shared_ptr<::Platform::SignalBus> _signalBus;
+  std::shared_ptr<Kiln::SignalBus> _signalBus;
   Configs::AnalyticsKeys _analyticsKeys;
   std::shared_ptr<IKestrelBootstrap> _kestrel;
   std::shared_ptr<IAppsFlyerIdSource> _appsFlyer;

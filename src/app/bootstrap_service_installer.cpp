@@ -5,8 +5,8 @@
 
 namespace App {
 
-void BootstrapServiceInstaller::Install(::Platform::Container& container) {
-  container.Resolve<::Platform::SignalBus>()->DeclareSignal<AppBootstrappedSignal>(true);
+void BootstrapServiceInstaller::Install(Kiln::Container& container) {
+  container.Resolve<Kiln::SignalBus>()->DeclareSignal<AppBootstrappedSignal>(true);
   // The initialize hook is registered by the container itself; binding it as a contract would
   // clash with every other service that has the hook.
   container.Bind<BootstrapService>()
@@ -14,7 +14,7 @@ void BootstrapServiceInstaller::Install(::Platform::Container& container) {
       .FromNew<Services::AppSession::IAppSessionService, Services::AppState::IAppStateService,
                Services::RemoteConfig::IRemoteConfigService, Services::Ads::IAdsService,
                Services::Analytics::IAnalyticsService, Services::Settings::ISettingsService,
-               Services::Offers::IOffersService, ::Platform::SignalBus, Configs::AnalyticsConfig,
+               Services::Offers::IOffersService, Kiln::SignalBus, Configs::AnalyticsConfig,
                IKestrelBootstrap, IAppsFlyerIdSource>()
       .AsSingle()
       .NonLazy();

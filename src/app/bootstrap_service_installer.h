@@ -7,7 +7,7 @@ namespace App {
 // Declares AppBootstrappedSignal (firing it with nobody listening is allowed) and binds
 // BootstrapService, a single created with the container.
 struct BootstrapServiceInstaller {
-  static void Install(::Platform::Container& container);
+  static void Install(Kiln::Container& container);
 };
 
 }  // namespace App

@@ -43,7 +43,7 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
       line.seed = ParseNumber<uint64_t>(flag, value(), 0);
     } else if (flag == "--log-level") {
       std::string level = value();
-      if (!::Platform::Log::ParseLevel(level, line.logLevel)) {
+      if (!Kiln::Log::ParseLevel(level, line.logLevel)) {
         throw CommandLineError("--log-level expects info, warning or error, got \"" + level + "\"");
       }
     } else if (flag == "--realtime") {

@@ -25,7 +25,7 @@ struct CommandLine {
   // Frames to run before quitting; none: until interrupted.
   std::optional<int64_t> frames;
   uint64_t seed = 1;
-  ::Platform::LogLevel logLevel = ::Platform::LogLevel::Info;
+  Kiln::LogLevel logLevel = Kiln::LogLevel::Info;
   bool realtime = false;
   // Starts this level (zero-based index) at once instead of waiting in the bootstrap scene.
   std::optional<int32_t> level;

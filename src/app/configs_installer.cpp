@@ -10,14 +10,14 @@ ConfigsInstaller::ConfigsInstaller(std::shared_ptr<Configs::AnalyticsConfig> ana
       _audioConfig(std::move(audioConfig)) {}
 
 ConfigsInstaller ConfigsInstaller::Load(const std::filesystem::path& assetsDir,
-                                        std::shared_ptr<::Platform::AudioSystem> audio) {
+                                        std::shared_ptr<Kiln::AudioSystem> audio) {
   return ConfigsInstaller(
       Configs::AnalyticsConfig::Load(assetsDir / "configs" / "analytics_config.json"),
       Configs::GameConfig::Load(assetsDir / "configs" / "game_config.json", assetsDir / "levels"),
       Configs::AudioConfig::Load(assetsDir / "configs" / "audio_config.json", assetsDir, std::move(audio)));
 }
 
-void ConfigsInstaller::Install(::Platform::Container& container) const {
+void ConfigsInstaller::Install(Kiln::Container& container) const {
   // AdsConfig: bound here once the advertising service brings it.
   container.BindInstance(_analyticsConfig);
   // RemoteConfigDefaults: bound here once the remote-config service brings it.

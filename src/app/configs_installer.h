@@ -23,9 +23,9 @@ class ConfigsInstaller {
   // Reads the assets from `assetsDir` (configs/*.json, levels/*.json, the clips the audio
   // configuration names, played through `audio`); throws Configs::ConfigError naming the file
   // and the member when one is malformed.
-  static ConfigsInstaller Load(const std::filesystem::path& assetsDir, std::shared_ptr<::Platform::AudioSystem> audio);
+  static ConfigsInstaller Load(const std::filesystem::path& assetsDir, std::shared_ptr<Kiln::AudioSystem> audio);
 
-  void Install(::Platform::Container& container) const;
+  void Install(Kiln::Container& container) const;
 
  private:
   std::shared_ptr<Configs::AnalyticsConfig> _analyticsConfig;

@@ -26,7 +26,7 @@
 
 namespace {
 
-using ::Platform::Log;
+using Kiln::Log;
 
 constexpr int kDefaultFrameRate = 60;
 constexpr const char* kDataDirVariable = "CHAINBURST_DATA_DIR";
@@ -86,8 +86,8 @@ int Run(const App::CommandLine& line) {
   // The settings, the flags and the input script are checked before the data folder is touched;
   // the configuration assets are read once the engine (and its audio) is up.
   App::AppSettings settings = ReadSettings(line);
-  std::optional<::Platform::ScriptedInput> script;
-  if (line.inputFile) script = ::Platform::ScriptedInput::LoadFile(*line.inputFile);
+  std::optional<Kiln::ScriptedInput> script;
+  if (line.inputFile) script = Kiln::ScriptedInput::LoadFile(*line.inputFile);
   for (const App::CommandLine::Screenshot& shot : line.screenshots) {
     if (!shot.frame && !line.frames) throw App::CommandLineError("--screenshot without --screenshot-frame needs --frames");
   }
@@ -97,7 +97,7 @@ int Run(const App::CommandLine& line) {
   }
   SdlVideo video;
 
-  ::Platform::EngineOptions options;
+  Kiln::EngineOptions options;
   options.dataDir = DataDir(line);
   options.steppedClock = line.headless && !line.realtime;
   options.audioOutput = true;
@@ -109,12 +109,12 @@ int Run(const App::CommandLine& line) {
     options.render.windowWidth = options.render.logicalWidth;
     options.render.windowHeight = options.render.logicalHeight;
   }
-  ::Platform::Engine engine(options);
+  Kiln::Engine engine(options);
   App::ConfigsInstaller configs = App::ConfigsInstaller::Load(CB_ASSETS_DIR, engine.Audio());
   App::RegisterScenes(engine.Scenes());
 
   App::Application application(engine);
-  application.Start([&](::Platform::Container& container) {
+  application.Start([&](Kiln::Container& container) {
     container.BindInstance(std::make_shared<App::AppSettings>(settings));
     container.BindInstance(std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{settings.webPagesBaseUrl}));
     configs.Install(container);

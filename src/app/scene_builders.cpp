@@ -7,14 +7,14 @@
 namespace App {
 namespace {
 
-void BuildBootstrap(::Platform::Scene&, ::Platform::Container& container) { AppEntryPointInstaller::Install(container); }
+void BuildBootstrap(Kiln::Scene&, Kiln::Container& container) { AppEntryPointInstaller::Install(container); }
 
 // The level grid is built by its own area; until then it is an empty scene.
-void BuildEmpty(::Platform::Scene&, ::Platform::Container&) {}
+void BuildEmpty(Kiln::Scene&, Kiln::Container&) {}
 
 }  // namespace
 
-void RegisterScenes(::Platform::SceneManager& scenes) {
+void RegisterScenes(Kiln::SceneManager& scenes) {
   const auto& names = AvalibleScenes::ScenesNamesMap();
   scenes.RegisterScene(names.at(Scene::Bootstrap), static_cast<int>(Scene::Bootstrap), BuildBootstrap);
   scenes.RegisterScene(names.at(Scene::LevelGrid), static_cast<int>(Scene::LevelGrid), BuildEmpty);

@@ -6,6 +6,6 @@ namespace App {
 
 // Registers the application's scenes under their names and build indices: "Bootstrap" (0), which
 // holds AppEntryPointInstaller, "LevelGrid" (1) and "Level" (2).
-void RegisterScenes(::Platform::SceneManager& scenes);
+void RegisterScenes(Kiln::SceneManager& scenes);
 
 }  // namespace App

@@ -11,8 +11,8 @@
 
 namespace App {
 
-void ServicesInstaller::Install(::Platform::Container& container) {
-  ::Platform::SignalBusInstaller::Install(container);
+void ServicesInstaller::Install(Kiln::Container& container) {
+  Kiln::SignalBusInstaller::Install(container);
   BootstrapServiceInstaller::Install(container);
   // Rows not bound yet, in their places: AppSessionServiceInstaller, AppStateServiceInstaller,
   // AssetsServiceInstaller, AdsServicesInstaller, AnalyticsServiceInstaller,

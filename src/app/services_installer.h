@@ -7,7 +7,7 @@ namespace App {
 // Composes the application container's services, each installer into the same container, in
 // a fixed order (the signal bus first, the scene service last).
 struct ServicesInstaller {
-  static void Install(::Platform::Container& container);
+  static void Install(Kiln::Container& container);
 };
 
 }  // namespace App

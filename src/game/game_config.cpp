@@ -24,7 +24,7 @@ std::shared_ptr<GameConfig> GameConfig::Load(const std::filesystem::path& file, 
     try {
       config->levels.push_back(Level::LevelConfig::Load(levelsDir / name));
     } catch (const ConfigError& error) {
-      ::Platform::Log::Error(std::string(error.what()) + "; level " + std::to_string(config->levels.size() + 1) +
+      Kiln::Log::Error(std::string(error.what()) + "; level " + std::to_string(config->levels.size() + 1) +
                              " cannot be played");
       config->levels.push_back(nullptr);
     }

@@ -11,7 +11,7 @@ GameService::GameService(std::shared_ptr<App::IScenesService> scenesService,
                          std::shared_ptr<Configs::GameConfig> gameConfig)
     : _scenesService(std::move(scenesService)),
       _gameConfig(std::move(gameConfig)),
-      _prefs(::Platform::Engine::Current().Prefs()) {
+      _prefs(Kiln::Engine::Current().Prefs()) {
   _currentLevel = _prefs.GetInt(kLevelIndexKey, 0);
   _lastSelectedMaxLevel = _prefs.GetInt(kLastSelectedLevelKey, 0);
 }
@@ -26,14 +26,14 @@ void GameService::TryStartLevel(int32_t levelIndex) {
   std::shared_ptr<Configs::Level::LevelConfig> level = _gameConfig->levels[levelIndex];
   if (!level) {
     // Back to the level grid, as for an index past the end: the player is never left stuck.
-    ::Platform::Log::Error("Level " + std::to_string(levelIndex + 1) + " cannot be started: its file is broken");
+    Kiln::Log::Error("Level " + std::to_string(levelIndex + 1) + " cannot be started: its file is broken");
     ExitLevel();
     return;
   }
   _currentLevel = levelIndex;
-  ::Platform::Log::Info("Starting level " + std::to_string(levelIndex + 1));
-  _scenesService->LoadScene(App::Scene::Level, ::Platform::LoadSceneMode::Single,
-                            [level](::Platform::Container& container) { container.BindInstance(level); });
+  Kiln::Log::Info("Starting level " + std::to_string(levelIndex + 1));
+  _scenesService->LoadScene(App::Scene::Level, Kiln::LoadSceneMode::Single,
+                            [level](Kiln::Container& container) { container.BindInstance(level); });
 }
 
 void GameService::TryStartNextLevel() { TryStartLevel(_currentLevel); }
@@ -50,7 +50,7 @@ void GameService::FinishLevel() {
 }
 
 void GameService::ExitLevel() {
-  _scenesService->LoadScene(App::Scene::LevelGrid, ::Platform::LoadSceneMode::Single);
+  _scenesService->LoadScene(App::Scene::LevelGrid, Kiln::LoadSceneMode::Single);
 }
 
 }  // namespace Game

@@ -40,7 +40,7 @@ class GameService final : public IGameService {
   int32_t _currentLevel;
   std::shared_ptr<App::IScenesService> _scenesService;
   std::shared_ptr<Configs::GameConfig> _gameConfig;
-  ::Platform::PreferenceStore& _prefs;
+  Kiln::PreferenceStore& _prefs;
 };
 
 }  // namespace Game

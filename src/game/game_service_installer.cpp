@@ -4,7 +4,7 @@
 
 namespace Game {
 
-void GameServiceInstaller::Install(::Platform::Container& container) {
+void GameServiceInstaller::Install(Kiln::Container& container) {
   container.Bind<GameService>().As<IGameService>().FromNew<App::IScenesService, Configs::GameConfig>().AsSingle().NonLazy();
 }
 

@@ -6,7 +6,7 @@ namespace Game {
 
 // Binds GameService under its own type and IGameService, a single created with the container.
 struct GameServiceInstaller {
-  static void Install(::Platform::Container& container);
+  static void Install(Kiln::Container& container);
 };
 
 }  // namespace Game

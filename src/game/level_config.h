@@ -11,7 +11,7 @@ namespace Configs::Level {
 
 // One authored level.
 struct LevelConfig {
-  ::Platform::Vec3 playerBallPosition;
+  Kiln::Vec3 playerBallPosition;
   std::vector<Platform> platforms;
 
   // Reads a level file; a file that is not JSON, lacks a member or has a value of the wrong kind

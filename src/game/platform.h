@@ -11,10 +11,10 @@ namespace Configs::Level {
 // A platform authored in a level, with the explosive balls that sit on it.
 struct Platform {
   PlatformType type = PlatformType::Static;
-  ::Platform::Vec2 position;
+  Kiln::Vec2 position;
   // Angles in degrees about the x, y and z axes.
-  ::Platform::Vec3 rotation;
-  ::Platform::Vec3 scale{1.0f, 1.0f, 1.0f};
+  Kiln::Vec3 rotation;
+  Kiln::Vec3 scale{1.0f, 1.0f, 1.0f};
   std::vector<Ball> balls;
 };
 

@@ -16,15 +16,15 @@ void BaseInputEventsProvider::SetPointerUpEventHandler(PointerEventHandler handl
   _onPointerUp = std::move(handler);
 }
 
-void BaseInputEventsProvider::HandlePointerDown(::Platform::Vec3 position, int id) {
+void BaseInputEventsProvider::HandlePointerDown(Kiln::Vec3 position, int id) {
   if (_onPointerDown) _onPointerDown(InputPointer(position, {}, id));
 }
 
-void BaseInputEventsProvider::HandlePointerMove(::Platform::Vec3 position, ::Platform::Vec3 delta, int id) {
+void BaseInputEventsProvider::HandlePointerMove(Kiln::Vec3 position, Kiln::Vec3 delta, int id) {
   if (_onPointerMove) _onPointerMove(InputPointer(position, delta, id));
 }
 
-void BaseInputEventsProvider::HandlePointerUp(::Platform::Vec3 position, int id) {
+void BaseInputEventsProvider::HandlePointerUp(Kiln::Vec3 position, int id) {
   if (_onPointerUp) _onPointerUp(InputPointer(position, {}, id));
 }
 

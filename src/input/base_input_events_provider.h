@@ -13,9 +13,9 @@ class BaseInputEventsProvider : public IInputEventsProvider {
   void SetPointerUpEventHandler(PointerEventHandler handler) override;
 
  protected:
-  void HandlePointerDown(::Platform::Vec3 position, int id);
-  void HandlePointerMove(::Platform::Vec3 position, ::Platform::Vec3 delta, int id);
-  void HandlePointerUp(::Platform::Vec3 position, int id);
+  void HandlePointerDown(Kiln::Vec3 position, int id);
+  void HandlePointerMove(Kiln::Vec3 position, Kiln::Vec3 delta, int id);
+  void HandlePointerUp(Kiln::Vec3 position, int id);
 
  private:
   PointerEventHandler _onPointerDown;

@@ -8,17 +8,17 @@ namespace App::Input {
 // movement since the previous report of the same pointer (zero in down and up events).
 class InputPointer {
  public:
-  InputPointer(::Platform::Vec3 position, ::Platform::Vec3 delta, int id)
+  InputPointer(Kiln::Vec3 position, Kiln::Vec3 delta, int id)
       : _id(id), _position(position), _delta(delta) {}
 
   int Id() const { return _id; }
-  ::Platform::Vec3 Position() const { return _position; }
-  ::Platform::Vec3 Delta() const { return _delta; }
+  Kiln::Vec3 Position() const { return _position; }
+  Kiln::Vec3 Delta() const { return _delta; }
 
  private:
   int _id;
-  ::Platform::Vec3 _position;
-  ::Platform::Vec3 _delta;
+  Kiln::Vec3 _position;
+  Kiln::Vec3 _delta;
 };
 
 }  // namespace App::Input

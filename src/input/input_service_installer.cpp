@@ -5,12 +5,12 @@
 
 namespace App::Input {
 
-void InputServiceInstaller::Install(::Platform::Container& container) {
+void InputServiceInstaller::Install(Kiln::Container& container) {
   container.Bind<TouchInputEventsProvider>()
       .As<IInputEventsProvider>()
-      .As<::Platform::ITickable>()
-      .FromFactory([](::Platform::Container&) {
-        return std::make_shared<TouchInputEventsProvider>(::Platform::Input::Current());
+      .As<Kiln::ITickable>()
+      .FromFactory([](Kiln::Container&) {
+        return std::make_shared<TouchInputEventsProvider>(Kiln::Input::Current());
       })
       .AsSingle()
       .NonLazy();

@@ -7,7 +7,7 @@ namespace App::Input {
 // Binds TouchInputEventsProvider (reading the engine's input, and the container's tick hook) and
 // then InputService, each a single under its own type and its interfaces, created eagerly.
 struct InputServiceInstaller {
-  static void Install(::Platform::Container& container);
+  static void Install(Kiln::Container& container);
 };
 
 }  // namespace App::Input

@@ -4,7 +4,7 @@ namespace App::Input {
 
 void MouseInputEventsProvider::Tick() {
   if (_input.GetMouseButton(0)) {
-    const ::Platform::Vec3 position = _input.MousePosition();
+    const Kiln::Vec3 position = _input.MousePosition();
     if (!_isMouseButtonDown) {
       _prevPosition = position;
       _isMouseButtonDown = true;

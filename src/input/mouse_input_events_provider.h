@@ -8,18 +8,18 @@ namespace App::Input {
 
 // Reports the primary mouse button as pointer POINTER_ID: a press gives a down event and, in
 // every held frame including the first, a move event with the movement since the last one.
-class MouseInputEventsProvider : public BaseInputEventsProvider, public ::Platform::ITickable {
+class MouseInputEventsProvider : public BaseInputEventsProvider, public Kiln::ITickable {
  public:
   static constexpr int POINTER_ID = 0;
 
-  explicit MouseInputEventsProvider(const ::Platform::Input& input) : _input(input) {}
+  explicit MouseInputEventsProvider(const Kiln::Input& input) : _input(input) {}
 
   void Tick() override;
 
  private:
-  const ::Platform::Input& _input;
+  const Kiln::Input& _input;
   bool _isMouseButtonDown = false;
-  ::Platform::Vec3 _prevPosition;
+  Kiln::Vec3 _prevPosition;
 };
 
 }  // namespace App::Input

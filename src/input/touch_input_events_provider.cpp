@@ -2,13 +2,13 @@
 
 namespace App::Input {
 
-using ::Platform::TouchPhase;
-using ::Platform::Vec3;
+using Kiln::TouchPhase;
+using Kiln::Vec3;
 
 void TouchInputEventsProvider::Tick() {
   const int count = _input.TouchCount();
   for (int i = 0; i < count; ++i) {
-    const ::Platform::Touch& touch = _input.GetTouch(i);
+    const Kiln::Touch& touch = _input.GetTouch(i);
     const Vec3 position(touch.position, 0.0f);
     switch (touch.phase) {
       case TouchPhase::Moved:

@@ -19,13 +19,13 @@ struct ScreenType {
   // The namespace-qualified name, for error messages.
   std::string fullName;
   // The screen component of this type on `object`, or nullptr.
-  TBaseScreen* (*findOn)(const Platform::GameObject& object);
+  TBaseScreen* (*findOn)(const Kiln::GameObject& object);
 
   template <class TScreen>
   static const ScreenType& Of() {
     static_assert(std::is_base_of_v<TBaseScreen, TScreen>, "a screen of this navigator must derive from its screen base");
-    static const ScreenType type{Platform::ShortTypeName(typeid(TScreen)), Platform::TypeName<TScreen>(),
-                                 [](const Platform::GameObject& object) -> TBaseScreen* {
+    static const ScreenType type{Kiln::ShortTypeName(typeid(TScreen)), Kiln::TypeName<TScreen>(),
+                                 [](const Kiln::GameObject& object) -> TBaseScreen* {
                                    return object.GetComponent<TScreen>();
                                  }};
     return type;

@@ -9,7 +9,7 @@ namespace Utils::Persistent {
 // Booleans stored as the integers 1 and 0; any non-zero integer reads as true.
 class PersistentBoolDictionary : public Base::PersistentDictionary<bool> {
  public:
-  PersistentBoolDictionary(Platform::PreferenceStore& store, std::string uniquePrefixKey)
+  PersistentBoolDictionary(Kiln::PreferenceStore& store, std::string uniquePrefixKey)
       : PersistentDictionary(store, std::move(uniquePrefixKey)) {}
 
  protected:

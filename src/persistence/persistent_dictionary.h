@@ -26,7 +26,7 @@ class PersistentDictionary {
   // The entries of ToDictionary, in key-list order.
   using Entries = std::vector<std::pair<std::string, T>>;
 
-  PersistentDictionary(Platform::PreferenceStore& store, std::string uniquePrefixKey)
+  PersistentDictionary(Kiln::PreferenceStore& store, std::string uniquePrefixKey)
       : _existingKeys(Split(store.GetString(uniquePrefixKey + "/" + kPrefsStorageKey, ""))),
         _keysPrefix(std::move(uniquePrefixKey)),
         _store(store) {}
@@ -72,7 +72,7 @@ class PersistentDictionary {
   virtual T GetPrefValue(const std::string& storeKey, const T& defaultValue) = 0;
   virtual void SetPrefValue(const std::string& storeKey, const T& value) = 0;
 
-  Platform::PreferenceStore& Store() const { return _store; }
+  Kiln::PreferenceStore& Store() const { return _store; }
 
  private:
   std::string StoreKey(const std::string& key) const { return _keysPrefix + "/" + key; }
@@ -104,7 +104,7 @@ class PersistentDictionary {
 
   std::vector<std::string> _existingKeys;
   std::string _keysPrefix;
-  Platform::PreferenceStore& _store;
+  Kiln::PreferenceStore& _store;
 };
 
 }  // namespace Utils::Persistent::Base

@@ -9,7 +9,7 @@ namespace Utils::Persistent {
 // 64-bit floats stored as text in their shortest exact form ("0.30000000000000004").
 class PersistentDoubleDictionary : public Base::PersistentSpecialTypeDictionary<double> {
  public:
-  PersistentDoubleDictionary(Platform::PreferenceStore& store, std::string uniquePrefixKey)
+  PersistentDoubleDictionary(Kiln::PreferenceStore& store, std::string uniquePrefixKey)
       : PersistentSpecialTypeDictionary(store, std::move(uniquePrefixKey)) {}
 
  protected:

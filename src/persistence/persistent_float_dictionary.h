@@ -9,7 +9,7 @@ namespace Utils::Persistent {
 // 32-bit floats stored as text in their shortest exact form ("0.1", "1e+20").
 class PersistentFloatDictionary : public Base::PersistentSpecialTypeDictionary<float> {
  public:
-  PersistentFloatDictionary(Platform::PreferenceStore& store, std::string uniquePrefixKey)
+  PersistentFloatDictionary(Kiln::PreferenceStore& store, std::string uniquePrefixKey)
       : PersistentSpecialTypeDictionary(store, std::move(uniquePrefixKey)) {}
 
  protected:

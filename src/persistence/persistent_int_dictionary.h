@@ -10,7 +10,7 @@ namespace Utils::Persistent {
 // 32-bit integers stored as integers.
 class PersistentIntDictionary : public Base::PersistentDictionary<int32_t> {
  public:
-  PersistentIntDictionary(Platform::PreferenceStore& store, std::string uniquePrefixKey)
+  PersistentIntDictionary(Kiln::PreferenceStore& store, std::string uniquePrefixKey)
       : PersistentDictionary(store, std::move(uniquePrefixKey)) {}
 
  protected:

@@ -10,7 +10,7 @@ namespace Utils::Persistent {
 // 64-bit integers stored as decimal text ("-9007199254740993"), beyond what the store holds as integers.
 class PersistentLongDictionary : public Base::PersistentSpecialTypeDictionary<int64_t> {
  public:
-  PersistentLongDictionary(Platform::PreferenceStore& store, std::string uniquePrefixKey)
+  PersistentLongDictionary(Kiln::PreferenceStore& store, std::string uniquePrefixKey)
       : PersistentSpecialTypeDictionary(store, std::move(uniquePrefixKey)) {}
 
  protected:

@@ -9,7 +9,7 @@ namespace Utils::Persistent {
 // Texts stored as texts.
 class PersistentStringDictionary : public Base::PersistentDictionary<std::string> {
  public:
-  PersistentStringDictionary(Platform::PreferenceStore& store, std::string uniquePrefixKey)
+  PersistentStringDictionary(Kiln::PreferenceStore& store, std::string uniquePrefixKey)
       : PersistentDictionary(store, std::move(uniquePrefixKey)) {}
 
  protected:

@@ -2,33 +2,33 @@
 
 namespace UI::Kit {
 
-using Platform::GameObject;
-using Platform::Vec2;
+using Kiln::GameObject;
+using Kiln::Vec2;
 
-GameObject& AddElement(Platform::Transform& parent, const std::string& name, Vec2 size, Vec2 position) {
+GameObject& AddElement(Kiln::Transform& parent, const std::string& name, Vec2 size, Vec2 position) {
   GameObject& element = GameObject::Create(name, &parent);
-  auto& rect = element.AddComponent<Platform::RectTransform>();
+  auto& rect = element.AddComponent<Kiln::RectTransform>();
   rect.sizeDelta = size;
   rect.SetAnchoredPosition(position);
   return element;
 }
 
-GameObject& AddStretchedElement(Platform::Transform& parent, const std::string& name) {
+GameObject& AddStretchedElement(Kiln::Transform& parent, const std::string& name) {
   GameObject& element = GameObject::Create(name, &parent);
-  element.AddComponent<Platform::RectTransform>().Stretch();
+  element.AddComponent<Kiln::RectTransform>().Stretch();
   return element;
 }
 
-Platform::Image& AddImage(GameObject& element, Platform::Sprite sprite) {
-  auto& image = element.AddComponent<Platform::Image>();
+Kiln::Image& AddImage(GameObject& element, Kiln::Sprite sprite) {
+  auto& image = element.AddComponent<Kiln::Image>();
   image.SetSprite(std::move(sprite));
   return image;
 }
 
-Platform::Text& AddLabel(Platform::Transform& parent, const std::string& name, const std::string& text,
-                         float fontSize, Platform::Color color, Vec2 size, Vec2 position, bool bold) {
+Kiln::Text& AddLabel(Kiln::Transform& parent, const std::string& name, const std::string& text,
+                         float fontSize, Kiln::Color color, Vec2 size, Vec2 position, bool bold) {
   GameObject& element = AddElement(parent, name, size, position);
-  auto& label = element.AddComponent<Platform::Text>();
+  auto& label = element.AddComponent<Kiln::Text>();
   label.text = text;
   label.fontSize = fontSize;
   label.color = color;
@@ -36,21 +36,21 @@ Platform::Text& AddLabel(Platform::Transform& parent, const std::string& name, c
   return label;
 }
 
-Platform::Button& AddButton(Platform::Transform& parent, const std::string& name, Platform::Sprite sprite,
+Kiln::Button& AddButton(Kiln::Transform& parent, const std::string& name, Kiln::Sprite sprite,
                             Vec2 size, Vec2 position, const std::string& label, float labelSize) {
   GameObject& element = AddElement(parent, name, size, position);
   AddImage(element, std::move(sprite));
-  auto& button = element.AddComponent<Platform::Button>();
-  if (!label.empty()) AddLabel(element.GetTransform(), "Label", label, labelSize, Platform::kWhite, size);
+  auto& button = element.AddComponent<Kiln::Button>();
+  if (!label.empty()) AddLabel(element.GetTransform(), "Label", label, labelSize, Kiln::kWhite, size);
   return button;
 }
 
-Platform::Sprite Pill(Platform::Color color, std::string name) {
-  return Platform::Sprite::RoundedRect(0.5f, color, std::move(name));
+Kiln::Sprite Pill(Kiln::Color color, std::string name) {
+  return Kiln::Sprite::RoundedRect(0.5f, color, std::move(name));
 }
 
-Platform::Sprite Disc(Platform::Color color, std::string name) {
-  return Platform::Sprite::Shape(Platform::SpriteShape::Circle, color, std::move(name));
+Kiln::Sprite Disc(Kiln::Color color, std::string name) {
+  return Kiln::Sprite::Shape(Kiln::SpriteShape::Circle, color, std::move(name));
 }
 
 }  // namespace UI::Kit

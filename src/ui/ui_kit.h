@@ -15,34 +15,34 @@
 // and widgets are assembled from. Sizes are canvas units of the 720x1280 reference screen.
 namespace UI::Kit {
 
-inline constexpr Platform::Color kDimColor{0.05f, 0.07f, 0.12f, 0.65f};
-inline constexpr Platform::Color kPanelColor = Platform::Color::FromHex(0xFDFBF7);
-inline constexpr Platform::Color kInkColor = Platform::Color::FromHex(0x2B3044);
-inline constexpr Platform::Color kMutedInkColor = Platform::Color::FromHex(0x7A8099);
-inline constexpr Platform::Color kAccentColor = Platform::Color::FromHex(0x3FB37F);
-inline constexpr Platform::Color kWarmColor = Platform::Color::FromHex(0xF2994A);
-inline constexpr Platform::Color kNeutralColor = Platform::Color::FromHex(0xB8BDCC);
-inline constexpr Platform::Color kCloseColor = Platform::Color::FromHex(0xE5576B);
-inline constexpr Platform::Color kStarLitColor = Platform::Color::FromHex(0xFFC53D);
-inline constexpr Platform::Color kStarUnlitColor = Platform::Color::FromHex(0xD9DCE5);
+inline constexpr Kiln::Color kDimColor{0.05f, 0.07f, 0.12f, 0.65f};
+inline constexpr Kiln::Color kPanelColor = Kiln::Color::FromHex(0xFDFBF7);
+inline constexpr Kiln::Color kInkColor = Kiln::Color::FromHex(0x2B3044);
+inline constexpr Kiln::Color kMutedInkColor = Kiln::Color::FromHex(0x7A8099);
+inline constexpr Kiln::Color kAccentColor = Kiln::Color::FromHex(0x3FB37F);
+inline constexpr Kiln::Color kWarmColor = Kiln::Color::FromHex(0xF2994A);
+inline constexpr Kiln::Color kNeutralColor = Kiln::Color::FromHex(0xB8BDCC);
+inline constexpr Kiln::Color kCloseColor = Kiln::Color::FromHex(0xE5576B);
+inline constexpr Kiln::Color kStarLitColor = Kiln::Color::FromHex(0xFFC53D);
+inline constexpr Kiln::Color kStarUnlitColor = Kiln::Color::FromHex(0xD9DCE5);
 
 // An element under `parent`: anchored at the centre of the parent's rectangle, `size` large, its
 // centre at `position` from there.
-Platform::GameObject& AddElement(Platform::Transform& parent, const std::string& name, Platform::Vec2 size,
-                                 Platform::Vec2 position = {});
+Kiln::GameObject& AddElement(Kiln::Transform& parent, const std::string& name, Kiln::Vec2 size,
+                                 Kiln::Vec2 position = {});
 // An element covering its parent's whole rectangle.
-Platform::GameObject& AddStretchedElement(Platform::Transform& parent, const std::string& name);
+Kiln::GameObject& AddStretchedElement(Kiln::Transform& parent, const std::string& name);
 
-Platform::Image& AddImage(Platform::GameObject& element, Platform::Sprite sprite);
-Platform::Text& AddLabel(Platform::Transform& parent, const std::string& name, const std::string& text,
-                         float fontSize, Platform::Color color, Platform::Vec2 size, Platform::Vec2 position = {},
+Kiln::Image& AddImage(Kiln::GameObject& element, Kiln::Sprite sprite);
+Kiln::Text& AddLabel(Kiln::Transform& parent, const std::string& name, const std::string& text,
+                         float fontSize, Kiln::Color color, Kiln::Vec2 size, Kiln::Vec2 position = {},
                          bool bold = true);
 // A button drawn as `sprite` with a centred label (empty: none).
-Platform::Button& AddButton(Platform::Transform& parent, const std::string& name, Platform::Sprite sprite,
-                            Platform::Vec2 size, Platform::Vec2 position, const std::string& label = {},
+Kiln::Button& AddButton(Kiln::Transform& parent, const std::string& name, Kiln::Sprite sprite,
+                            Kiln::Vec2 size, Kiln::Vec2 position, const std::string& label = {},
                             float labelSize = 34.0f);
 
-Platform::Sprite Pill(Platform::Color color, std::string name = {});
-Platform::Sprite Disc(Platform::Color color, std::string name = {});
+Kiln::Sprite Pill(Kiln::Color color, std::string name = {});
+Kiln::Sprite Disc(Kiln::Color color, std::string name = {});
 
 }  // namespace UI::Kit

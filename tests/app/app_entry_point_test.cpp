@@ -20,15 +20,15 @@ class AppEntryPointTest : public ::testing::Test {
 
   TestSupport::TestEngine engine;
   std::shared_ptr<SceneLoader> loader = std::make_shared<SceneLoader>(engine->Scenes());
-  std::shared_ptr<::Platform::SignalBus> bus = std::make_shared<::Platform::SignalBus>();
+  std::shared_ptr<Kiln::SignalBus> bus = std::make_shared<Kiln::SignalBus>();
 };
 
 }  // namespace
 
 TEST_F(AppEntryPointTest, TheSignalReplacesEveryLoadedSceneWithTheLevelGrid) {
-  engine->Scenes().RegisterScene("Other", 9, [](::Platform::Scene&, ::Platform::Container&) {});
-  loader->LoadSceneAsync("Other", ::Platform::LoadSceneMode::Single);
-  loader->LoadSceneAsync("LevelGrid", ::Platform::LoadSceneMode::Additive);
+  engine->Scenes().RegisterScene("Other", 9, [](Kiln::Scene&, Kiln::Container&) {});
+  loader->LoadSceneAsync("Other", Kiln::LoadSceneMode::Single);
+  loader->LoadSceneAsync("LevelGrid", Kiln::LoadSceneMode::Additive);
   engine->RunFrame();
   AppEntryPoint entryPoint(loader, bus);
   bus->Fire(AppBootstrappedSignal{});
@@ -41,7 +41,7 @@ TEST_F(AppEntryPointTest, TheSignalReplacesEveryLoadedSceneWithTheLevelGrid) {
 
 TEST_F(AppEntryPointTest, LateDisposeRemovesExactlyItsOwnHandler) {
   int others = 0;
-  ::Platform::SubscriptionId other =
+  Kiln::SubscriptionId other =
       bus->Subscribe<AppBootstrappedSignal>([&](const AppBootstrappedSignal&) { ++others; });
   auto entryPoint = std::make_shared<AppEntryPoint>(loader, bus);
   EXPECT_EQ(bus->SubscriberCount<AppBootstrappedSignal>(), 2u);
@@ -60,11 +60,11 @@ TEST_F(AppEntryPointTest, LateDisposeRemovesExactlyItsOwnHandler) {
 
 TEST_F(AppEntryPointTest, TheBootstrapSceneCreatesTheEntryPointAndDisposesItWithTheScene) {
   engine->ProjectContainer().BindInstance(loader);
-  ::Platform::SignalBusInstaller::Install(engine->ProjectContainer());
-  auto projectBus = engine->ProjectContainer().Resolve<::Platform::SignalBus>();
+  Kiln::SignalBusInstaller::Install(engine->ProjectContainer());
+  auto projectBus = engine->ProjectContainer().Resolve<Kiln::SignalBus>();
   projectBus->DeclareSignal<AppBootstrappedSignal>(true);
 
-  loader->LoadSceneAsync("Bootstrap", ::Platform::LoadSceneMode::Single);
+  loader->LoadSceneAsync("Bootstrap", Kiln::LoadSceneMode::Single);
   engine->RunFrame();
   EXPECT_EQ(projectBus->SubscriberCount<AppBootstrappedSignal>(), 1u) << "subscribed while the scene was built";
 

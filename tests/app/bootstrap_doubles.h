@@ -26,13 +26,13 @@ namespace AppTests {
 // either completes at once, waits for its gate, or fails.
 struct StepControl {
   bool fail = false;
-  std::shared_ptr<Platform::CompletionSource<void>> gate;
+  std::shared_ptr<Kiln::CompletionSource<void>> gate;
 
   void Enter(const std::string& name) {
-    Platform::Log::Info("step " + name);
+    Kiln::Log::Info("step " + name);
     if (fail && !gate) throw std::runtime_error(name + " failed");
   }
-  Platform::Task<void> Await(std::string name) {
+  Kiln::Task<void> Await(std::string name) {
     Enter(name);
     if (gate) co_await *gate;
     if (fail) throw std::runtime_error(name + " failed");
@@ -54,21 +54,21 @@ struct FakeSettings : Services::Settings::ISettingsService {
 };
 struct FakeAppState : Services::AppState::IAppStateService {
   StepControl control;
-  Platform::Task<void> Bootstrap() override { return control.Await("app state"); }
+  Kiln::Task<void> Bootstrap() override { return control.Await("app state"); }
 };
 struct FakeAnalytics : Services::Analytics::IAnalyticsService {
   StepControl control;
-  Platform::Task<void> Bootstrap() override { return control.Await("analytics"); }
+  Kiln::Task<void> Bootstrap() override { return control.Await("analytics"); }
 };
 struct FakeKestrel : App::IKestrelBootstrap {
   StepControl control;
   std::function<std::string()> getter;
   std::string token;
   void SetAppsFlyerIdGetter(std::function<std::string()> g) override {
-    Platform::Log::Info("step kestrel getter");
+    Kiln::Log::Info("step kestrel getter");
     getter = std::move(g);
   }
-  Platform::Task<void> Initialize(std::string t) override {
+  Kiln::Task<void> Initialize(std::string t) override {
     token = t;
     return control.Await("kestrel initialize");
   }
@@ -94,7 +94,7 @@ struct BootstrapDoubles {
   std::shared_ptr<FakeKestrel> kestrel = std::make_shared<FakeKestrel>();
   std::shared_ptr<FakeAppsFlyer> appsFlyer = std::make_shared<FakeAppsFlyer>();
 
-  void Install(Platform::Container& c) const {
+  void Install(Kiln::Container& c) const {
     c.Bind<FakeAppSession>().As<Services::AppSession::IAppSessionService>().FromInstance(appSession);
     c.Bind<FakeAppState>().As<Services::AppState::IAppStateService>().FromInstance(appState);
     c.Bind<FakeRemoteConfig>().As<Services::RemoteConfig::IRemoteConfigService>().FromInstance(

@@ -18,8 +18,8 @@
 #include "support/test_engine.h"
 
 using namespace AppTests;
-using ::Platform::Firebase::DependencyStatus;
-using ::Platform::Firebase::FirebaseApp;
+using Kiln::Firebase::DependencyStatus;
+using Kiln::Firebase::FirebaseApp;
 
 namespace {
 
@@ -38,12 +38,12 @@ class BootstrapSequenceTest : public ::testing::Test {
  protected:
   BootstrapSequenceTest() {
     FirebaseApp::Reset();
-    ::Platform::Log::ClearUnhandledErrors();
+    Kiln::Log::ClearUnhandledErrors();
     App::RegisterScenes(engine->Scenes());
   }
   ~BootstrapSequenceTest() override {
     FirebaseApp::Reset();
-    ::Platform::Log::ClearUnhandledErrors();
+    Kiln::Log::ClearUnhandledErrors();
   }
 
   // Composes the application container with the doubles and starts the application; a test
@@ -51,15 +51,15 @@ class BootstrapSequenceTest : public ::testing::Test {
   void Start() {
     App::ConfigsInstaller configs(TestAnalyticsConfig(), std::make_shared<Configs::GameConfig>());
     // The shell's own rows of the composition; the doubles stand for every other service.
-    ASSERT_TRUE(application.Start([&](::Platform::Container& c) {
+    ASSERT_TRUE(application.Start([&](Kiln::Container& c) {
       configs.Install(c);
       doubles.Install(c);
-      ::Platform::SignalBusInstaller::Install(c);
+      Kiln::SignalBusInstaller::Install(c);
       App::BootstrapServiceInstaller::Install(c);
       Game::GameServiceInstaller::Install(c);
       App::ScenesServiceInstaller::Install(c);
     }));
-    bus = engine->ProjectContainer().Resolve<::Platform::SignalBus>();
+    bus = engine->ProjectContainer().Resolve<Kiln::SignalBus>();
     _subscription = bus->Subscribe<App::AppBootstrappedSignal>([this](const App::AppBootstrappedSignal&) { ++signals; });
   }
 
@@ -77,9 +77,9 @@ class BootstrapSequenceTest : public ::testing::Test {
   TestSupport::TestEngine engine;
   App::Application application{*engine};
   BootstrapDoubles doubles;
-  std::shared_ptr<::Platform::SignalBus> bus;
+  std::shared_ptr<Kiln::SignalBus> bus;
   int signals = 0;
-  ::Platform::SubscriptionId _subscription = 0;
+  Kiln::SubscriptionId _subscription = 0;
 };
 
 }  // namespace
@@ -101,12 +101,12 @@ TEST_F(BootstrapSequenceTest, StepsThatCompleteAtOnceRunTheWholeSequenceInsideIn
   EXPECT_EQ(ActiveScene(), "LevelGrid");
   EXPECT_EQ(SceneCount(), 1u);
   EXPECT_EQ(bus->SubscriberCount<App::AppBootstrappedSignal>(), 1u) << "the entry point has unsubscribed";
-  EXPECT_TRUE(::Platform::Log::UnhandledErrors().empty());
+  EXPECT_TRUE(Kiln::Log::UnhandledErrors().empty());
 }
 
 TEST_F(BootstrapSequenceTest, EachAwaitedStepCompletesBeforeTheNextBegins) {
-  doubles.appState->control.gate = std::make_shared<::Platform::CompletionSource<void>>();
-  doubles.analytics->control.gate = std::make_shared<::Platform::CompletionSource<void>>();
+  doubles.appState->control.gate = std::make_shared<Kiln::CompletionSource<void>>();
+  doubles.analytics->control.gate = std::make_shared<Kiln::CompletionSource<void>>();
   FirebaseApp::SetDependencyCheckResult(DependencyStatus::Available, 3);
   Start();
   engine->Advance(0.5);
@@ -163,8 +163,8 @@ TEST_P(BootstrapFailureTest, AFailingStepEndsTheSequenceAndTheAppStaysOnTheBoots
   EXPECT_EQ(signals, 0);
   EXPECT_EQ(ActiveScene(), "Bootstrap");
   EXPECT_EQ(SceneCount(), 1u);
-  ASSERT_EQ(::Platform::Log::UnhandledErrors().size(), 1u);
-  EXPECT_NE(::Platform::Log::UnhandledErrors()[0].find("failed"), std::string::npos);
+  ASSERT_EQ(Kiln::Log::UnhandledErrors().size(), 1u);
+  EXPECT_NE(Kiln::Log::UnhandledErrors()[0].find("failed"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"AppStateFailsAtOnce", [](BootstrapDoubles& d) { d.appState->control.fail = true; }, 3, false},
         FailureCase{"AppStateFailsLater",
                     [](BootstrapDoubles& d) {
-                      d.appState->control.gate = std::make_shared<::Platform::CompletionSource<void>>();
+                      d.appState->control.gate = std::make_shared<Kiln::CompletionSource<void>>();
                     },
                     3, false},
         FailureCase{"KestrelInitializeFails", [](BootstrapDoubles& d) { d.kestrel->control.fail = true; }, 7, true},
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BootstrapSequenceTest, AMissingServiceIsReportedAndTheAppStaysOnTheBootstrapScene) {
   App::ConfigsInstaller configs(TestAnalyticsConfig(), std::make_shared<Configs::GameConfig>());
-  EXPECT_FALSE(application.Start([&](::Platform::Container& c) {
+  EXPECT_FALSE(application.Start([&](Kiln::Container& c) {
     configs.Install(c);
     App::ServicesInstaller::Install(c);
   }));
@@ -199,10 +199,10 @@ TEST_F(BootstrapSequenceTest, AMissingServiceIsReportedAndTheAppStaysOnTheBootst
 TEST_F(BootstrapSequenceTest, ASceneAskedForBeforeTheFirstFrameDoesNotKeepTheSequenceFromStarting) {
   Start();
   // As the game binary's --level does: the level scene is asked for right after the start.
-  engine->Scenes().LoadSceneAsync("LevelGrid", ::Platform::LoadSceneMode::Single);
+  engine->Scenes().LoadSceneAsync("LevelGrid", Kiln::LoadSceneMode::Single);
   engine->RunFrame();  // builds the bootstrap scene and at once replaces it
   EXPECT_EQ(ActiveScene(), "LevelGrid");
   EXPECT_EQ(Steps(), kFullSequence);
   EXPECT_EQ(signals, 1);
-  EXPECT_TRUE(::Platform::Log::UnhandledErrors().empty());
+  EXPECT_TRUE(Kiln::Log::UnhandledErrors().empty());
 }

@@ -14,7 +14,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(line.dataDir, "/tmp/d");
   EXPECT_EQ(line.settingsFile, "s.json");
   EXPECT_EQ(line.seed, 7u);
-  EXPECT_EQ(line.logLevel, Platform::LogLevel::Warning);
+  EXPECT_EQ(line.logLevel, Kiln::LogLevel::Warning);
   EXPECT_EQ(line.settings.at("probeUrl"), "http://x");
   EXPECT_FALSE(CommandLine::Parse({}).frames.has_value());
 }

@@ -35,7 +35,7 @@ const char* kSettings = R"({"siphonBaseUrl": "https://s", "prismBaseUrl": "https
 TEST(ConfigsInstallerTest, TheAuthoredAssetsLoadAndAreBoundAsInstances) {
   TestSupport::TestEngine engine;
   ConfigsInstaller configs = ConfigsInstaller::Load(CB_ASSETS_DIR, engine->Audio());
-  ::Platform::Container container;
+  Kiln::Container container;
   configs.Install(container);
   auto game = container.Resolve<Configs::GameConfig>();
   EXPECT_GE(game->levels.size(), 10u);

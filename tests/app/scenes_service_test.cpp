@@ -11,8 +11,8 @@
 #include "support/test_engine.h"
 
 using namespace App;
-using ::Platform::Container;
-using ::Platform::LoadSceneMode;
+using Kiln::Container;
+using Kiln::LoadSceneMode;
 
 namespace {
 
@@ -25,7 +25,7 @@ struct LevelMarker {
 };
 
 // Records when it is injected and what the scene's container gave it.
-class ProbeComponent : public ::Platform::ComponentOf<ProbeComponent> {
+class ProbeComponent : public Kiln::ComponentOf<ProbeComponent> {
  public:
   explicit ProbeComponent(std::shared_ptr<Journal> journal) : _journal(std::move(journal)) {}
   void Construct(Container& container) override {
@@ -42,9 +42,9 @@ class ScenesServiceTest : public ::testing::Test {
   ScenesServiceTest() {
     for (Scene scene : kAllScenes) {
       engine->Scenes().RegisterScene(ToString(scene), static_cast<int>(scene),
-                                     [this, scene](::Platform::Scene& built, Container&) {
+                                     [this, scene](Kiln::Scene& built, Container&) {
                                        journal->entries.push_back("build:" + ToString(scene));
-                                       ::Platform::GameObject::Create("Probe", built).AddComponent<ProbeComponent>(journal);
+                                       Kiln::GameObject::Create("Probe", built).AddComponent<ProbeComponent>(journal);
                                      });
     }
     service = std::make_shared<ScenesService>(std::make_shared<SceneLoader>(engine->Scenes()));
@@ -105,7 +105,7 @@ TEST_F(ScenesServiceTest, UnloadCompletesOnlyAfterTheEngineHasUnloadedAndNeverCa
   engine->RunFrame();
 
   bool onCompleteCalled = false;
-  ::Platform::Task<void> unload = service->UnloadScene(Scene::Level, [&] { onCompleteCalled = true; });
+  Kiln::Task<void> unload = service->UnloadScene(Scene::Level, [&] { onCompleteCalled = true; });
   EXPECT_FALSE(unload.IsCompleted());
   EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"LevelGrid", "Level"}));
   engine->RunFrame();
@@ -117,9 +117,9 @@ TEST_F(ScenesServiceTest, UnloadCompletesOnlyAfterTheEngineHasUnloadedAndNeverCa
 }
 
 TEST_F(ScenesServiceTest, UnloadOfASceneThatIsNotLoadedFails) {
-  ::Platform::Task<void> unload = service->UnloadScene(Scene::Level);
+  Kiln::Task<void> unload = service->UnloadScene(Scene::Level);
   ASSERT_TRUE(unload.IsFaulted());
-  EXPECT_EQ(::Platform::Log::Describe(unload.Error()), "cannot unload scene \"Level\": it is not loaded");
+  EXPECT_EQ(Kiln::Log::Describe(unload.Error()), "cannot unload scene \"Level\": it is not loaded");
 }
 
 TEST_F(ScenesServiceTest, ASceneValueOutsideTheCatalogueIsAMissingKey) {

@@ -19,19 +19,19 @@ class FakeScenesService : public App::IScenesService {
  public:
   struct Load {
     Scene scene;
-    Platform::LoadSceneMode mode;
+    Kiln::LoadSceneMode mode;
     std::shared_ptr<LevelConfig> level;
   };
-  void LoadScene(Scene scene, Platform::LoadSceneMode mode, Platform::ExtraBindings extraBindings) override {
+  void LoadScene(Scene scene, Kiln::LoadSceneMode mode, Kiln::ExtraBindings extraBindings) override {
     std::shared_ptr<LevelConfig> level;
     if (extraBindings) {
-      Platform::Container container;
+      Kiln::Container container;
       extraBindings(container);
       level = container.TryResolve<LevelConfig>();
     }
     loads.push_back({scene, mode, level});
   }
-  Platform::Task<void> UnloadScene(Scene, std::function<void()>) override { return Platform::CompletedTask(); }
+  Kiln::Task<void> UnloadScene(Scene, std::function<void()>) override { return Kiln::CompletedTask(); }
   std::vector<Load> loads;
 };
 
@@ -45,7 +45,7 @@ std::shared_ptr<Configs::GameConfig> ConfigWithLevels(int count) {
 class GameServiceTest : public ::testing::Test {
  protected:
   std::unique_ptr<GameService> NewService() { return std::make_unique<GameService>(scenes, config); }
-  Platform::PreferenceStore& Prefs() { return engine->Prefs(); }
+  Kiln::PreferenceStore& Prefs() { return engine->Prefs(); }
 
   TestSupport::TestEngine engine;
   std::shared_ptr<FakeScenesService> scenes = std::make_shared<FakeScenesService>();
@@ -90,7 +90,7 @@ TEST_F(GameServiceTest, StartingALevelLoadsTheLevelSceneWithThatLevelsConfig) {
   service->TryStartLevel(3);
   ASSERT_EQ(scenes->loads.size(), 1u);
   EXPECT_EQ(scenes->loads[0].scene, Scene::Level);
-  EXPECT_EQ(scenes->loads[0].mode, Platform::LoadSceneMode::Single);
+  EXPECT_EQ(scenes->loads[0].mode, Kiln::LoadSceneMode::Single);
   EXPECT_EQ(scenes->loads[0].level, config->levels[3]);
   EXPECT_EQ(service->CurrentLevel(), 3);
 }
@@ -138,7 +138,7 @@ TEST_F(GameServiceTest, TheStoredLastSelectedLevelLagsOneBehindAfterAFinish) {
 }
 
 TEST_F(GameServiceTest, TheInstallerBindsAnEagerSingleUnderItsTypeAndContract) {
-  Platform::Container container;
+  Kiln::Container container;
   container.Bind<FakeScenesService>().As<App::IScenesService>().FromInstance(scenes);
   container.BindInstance(config);
   GameServiceInstaller::Install(container);
@@ -153,9 +153,9 @@ TEST_F(GameServiceTest, ProgressWrittenByOneProcessIsReadByTheNext) {
   if (child == 0) {
     int code = 1;
     {
-      Platform::EngineOptions options;
+      Kiln::EngineOptions options;
       options.dataDir = dir;
-      Platform::Engine childEngine(options);
+      Kiln::Engine childEngine(options);
       GameService service(scenes, config);
       service.TryStartLevel(2);
       service.FinishLevel();
@@ -168,12 +168,12 @@ TEST_F(GameServiceTest, ProgressWrittenByOneProcessIsReadByTheNext) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
 
-  auto store = Platform::PreferenceStore::Open(dir / Platform::Engine::kPreferenceFileName);
+  auto store = Kiln::PreferenceStore::Open(dir / Kiln::Engine::kPreferenceFileName);
   EXPECT_EQ(store->GetInt("level_stars_2"), 3);
   EXPECT_EQ(store->GetInt("player_score"), 14);
-  Platform::EngineOptions options;
+  Kiln::EngineOptions options;
   options.dataDir = dir;
-  Platform::Engine next(options);
+  Kiln::Engine next(options);
   EXPECT_EQ(GameService(scenes, config).CurrentLevel(), 2);
 }
 

@@ -10,9 +10,9 @@
 #include "support/test_engine.h"
 
 using namespace App::Input;
-using Platform::TouchAction;
-using Platform::Vec2;
-using Platform::Vec3;
+using Kiln::TouchAction;
+using Kiln::Vec2;
+using Kiln::Vec3;
 
 namespace {
 

@@ -56,9 +56,9 @@ class ScreenBindersTest : public NavigationTest {
   StackA& MakeScreen() {
     LoadScene();
     screenTemplate = MakeTemplate<StackA>("A");
-    return *Platform::GameObject::Instantiate(*screenTemplate, &root->GetTransform()).GetComponent<StackA>();
+    return *Kiln::GameObject::Instantiate(*screenTemplate, &root->GetTransform()).GetComponent<StackA>();
   }
-  std::shared_ptr<const Platform::GameObject> screenTemplate;
+  std::shared_ptr<const Kiln::GameObject> screenTemplate;
 };
 
 TEST_F(ScreenBindersTest, BindersRunAfterEveryFrameWhileEnabledAndActive) {
@@ -98,8 +98,8 @@ TEST_F(ScreenBindersTest, BindersAreNotCopiedWithTheScreen) {
   int reads = 0;
   screen.BindData<int>([&] { return ++reads; }, [](const int&) {});
   {
-    std::unique_ptr<Platform::GameObject> copy = screen.Owner().CloneTemplate();
-    Platform::GameObject::Instantiate(*copy, &root->GetTransform());
+    std::unique_ptr<Kiln::GameObject> copy = screen.Owner().CloneTemplate();
+    Kiln::GameObject::Instantiate(*copy, &root->GetTransform());
   }
   engine->RunFrame();
   EXPECT_EQ(reads, 2);  // the binding read plus one frame, for the original only

@@ -83,7 +83,7 @@ TEST_F(InstancesManagerTest, InstancesAreInjectedByTheContainerBeforeTheyGoLive)
     int value = 5;
   };
   struct Injected final : RecordingScreen<Corvel::Navigation::Stack::StackScreen, Injected> {
-    void Construct(Platform::Container& container) override { marker = container.Resolve<Marker>(); }
+    void Construct(Kiln::Container& container) override { marker = container.Resolve<Marker>(); }
     void Awake() override { seenInAwake = marker ? marker->value : -1; }
     std::shared_ptr<Marker> marker;
     int seenInAwake = 0;

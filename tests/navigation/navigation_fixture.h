@@ -48,7 +48,7 @@ class RecordingScreen : public TBase {
     Record("OnBecameInactive");
     TBase::OnBecameInactive();
   }
-  std::unique_ptr<Platform::Component> Clone() const override {
+  std::unique_ptr<Kiln::Component> Clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));
   }
 
@@ -59,9 +59,9 @@ class RecordingScreen : public TBase {
     if (journal) journal->push_back(this->Owner().Name() + "." + call);
   }
   void Animate(Timing timing, std::function<void()> done) { Finish(timing, this->Watch(), std::move(done)).Forget(); }
-  static Platform::Task<void> Finish(Timing timing, std::weak_ptr<const void> alive, std::function<void()> done) {
-    for (int i = 0; i < timing.frames; ++i) co_await Platform::NextFrame();
-    if (timing.seconds > 0.0) co_await Platform::Delay(timing.seconds);
+  static Kiln::Task<void> Finish(Timing timing, std::weak_ptr<const void> alive, std::function<void()> done) {
+    for (int i = 0; i < timing.frames; ++i) co_await Kiln::NextFrame();
+    if (timing.seconds > 0.0) co_await Kiln::Delay(timing.seconds);
     if (!alive.expired()) done();
   }
 };
@@ -96,21 +96,21 @@ class NavigationTest : public ::testing::Test {
   static constexpr const char* kSceneName = "Screens";
 
   // Loads the scene; `compose` runs inside its builder, after the root has been made.
-  void LoadScene(std::function<void(Platform::Scene&, Platform::Container&)> compose = {}) {
-    engine->Scenes().RegisterScene(kSceneName, 0, [this, compose](Platform::Scene& scene, Platform::Container& container) {
-      root = &Platform::GameObject::Create("NavigatorRoot", scene);
+  void LoadScene(std::function<void(Kiln::Scene&, Kiln::Container&)> compose = {}) {
+    engine->Scenes().RegisterScene(kSceneName, 0, [this, compose](Kiln::Scene& scene, Kiln::Container& container) {
+      root = &Kiln::GameObject::Create("NavigatorRoot", scene);
       sceneContainer = &container;
       if (compose) compose(scene, container);
     });
-    engine->Scenes().LoadSceneAsync(kSceneName, Platform::LoadSceneMode::Single);
+    engine->Scenes().LoadSceneAsync(kSceneName, Kiln::LoadSceneMode::Single);
     engine->RunFrame();
   }
 
   // A template named `name` carrying a screen of type T.
   template <class T>
-  std::shared_ptr<const Platform::GameObject> MakeTemplate(const std::string& name, bool poolable = false,
+  std::shared_ptr<const Kiln::GameObject> MakeTemplate(const std::string& name, bool poolable = false,
                                                            Timing appear = {}, Timing disappear = {}) {
-    std::shared_ptr<Platform::GameObject> object = Platform::GameObject::CreateTemplate(name);
+    std::shared_ptr<Kiln::GameObject> object = Kiln::GameObject::CreateTemplate(name);
     T& screen = object->AddComponent<T>();
     screen.journal = &journal;
     screen.SetPoolable(poolable);
@@ -123,7 +123,7 @@ class NavigationTest : public ::testing::Test {
   std::vector<std::string> Children() const {
     std::vector<std::string> names;
     for (int i = 0; i < root->GetTransform().ChildCount(); ++i) {
-      const Platform::GameObject& child = root->GetTransform().GetChild(i).Owner();
+      const Kiln::GameObject& child = root->GetTransform().GetChild(i).Owner();
       names.push_back(child.ActiveSelf() ? child.Name() : "[" + child.Name() + "]");
     }
     return names;
@@ -135,8 +135,8 @@ class NavigationTest : public ::testing::Test {
 
   Journal journal;
   TestSupport::TestEngine engine;
-  Platform::GameObject* root = nullptr;
-  Platform::Container* sceneContainer = nullptr;
+  Kiln::GameObject* root = nullptr;
+  Kiln::Container* sceneContainer = nullptr;
 };
 
 }  // namespace NavigationTests

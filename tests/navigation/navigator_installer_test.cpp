@@ -19,7 +19,7 @@ struct SceneService {};
 
 // A modal that takes its navigator from the navigator's own container and a service of the scene.
 struct InjectedModal final : RecordingScreen<QueueScreen, InjectedModal> {
-  void Construct(Platform::Container& container) override {
+  void Construct(Kiln::Container& container) override {
     ownNavigator = container.Resolve<QueueNavigator>();
     service = container.Resolve<SceneService>();
   }
@@ -32,7 +32,7 @@ class NavigatorInstallerTest : public NavigationTest {};
 TEST_F(NavigatorInstallerTest, QueueNavigatorIsPublishedUnderItsIdentifierWithItsRootAndPrivateParts) {
   auto modalTemplate = MakeTemplate<InjectedModal>("Modal");
   auto otherTemplate = MakeTemplate<QueueA>("A");
-  LoadScene([&](Platform::Scene&, Platform::Container& container) {
+  LoadScene([&](Kiln::Scene&, Kiln::Container& container) {
     container.BindInstance(std::make_shared<SceneService>());
     auto& installer = root->AddComponent<QueueNavigatorInstaller>();
     installer.SetNavigatorId("ModalsNavigator");
@@ -45,7 +45,7 @@ TEST_F(NavigatorInstallerTest, QueueNavigatorIsPublishedUnderItsIdentifierWithIt
   // Everything else stays in the navigator's own container.
   EXPECT_EQ(sceneContainer->TryResolve<QueueNavigator>(), nullptr);
   EXPECT_EQ(sceneContainer->TryResolve<IScreensInstancesManager<QueueScreen>>(), nullptr);
-  EXPECT_EQ(sceneContainer->TryResolve<Platform::Transform>(), nullptr);
+  EXPECT_EQ(sceneContainer->TryResolve<Kiln::Transform>(), nullptr);
 
   InjectedModal* modal = navigator->Enqueue<InjectedModal>();
   EXPECT_EQ(modal->GetTransform().Parent(), &root->GetTransform());
@@ -56,7 +56,7 @@ TEST_F(NavigatorInstallerTest, QueueNavigatorIsPublishedUnderItsIdentifierWithIt
 
 TEST_F(NavigatorInstallerTest, StackNavigatorIsPublishedUnderItsIdentifier) {
   auto screenTemplate = MakeTemplate<StackA>("A");
-  LoadScene([&](Platform::Scene&, Platform::Container& container) {
+  LoadScene([&](Kiln::Scene&, Kiln::Container& container) {
     auto& installer = root->AddComponent<StackNavigatorInstaller>();
     installer.SetNavigatorId("Screens");
     installer.SetSettings({{screenTemplate}});

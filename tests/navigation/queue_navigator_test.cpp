@@ -23,7 +23,7 @@ class QueueNavigatorTest : public NavigationTest {
     Corvel::Navigation::Base::ScreenTemplateList templates{MakeTemplate<QueueA>("A", poolable, timing, timing),
                                                            MakeTemplate<QueueB>("B", poolable, timing, timing),
                                                            MakeTemplate<QueueC>("C", poolable, timing, timing)};
-    auto rootRef = std::shared_ptr<Platform::Transform>(&root->GetTransform(), [](Platform::Transform*) {});
+    auto rootRef = std::shared_ptr<Kiln::Transform>(&root->GetTransform(), [](Kiln::Transform*) {});
     auto real = std::make_shared<QueueScreensInstancesManager>(*sceneContainer, templates, root->GetTransform());
     navigator = std::make_unique<QueueNavigator>(std::make_shared<RecordingManager<QueueScreen>>(real, journal), rootRef);
   }

@@ -24,7 +24,7 @@ class StackNavigatorTest : public NavigationTest {
     Corvel::Navigation::Base::ScreenTemplateList templates{MakeTemplate<StackA>("A", poolable, timing, timing),
                                                            MakeTemplate<StackB>("B", poolable, timing, timing),
                                                            MakeTemplate<StackC>("C", poolable, timing, timing)};
-    auto rootRef = std::shared_ptr<Platform::Transform>(&root->GetTransform(), [](Platform::Transform*) {});
+    auto rootRef = std::shared_ptr<Kiln::Transform>(&root->GetTransform(), [](Kiln::Transform*) {});
     auto real = std::make_shared<StackScreensInstancesManager>(*sceneContainer, templates, root->GetTransform());
     navigator = std::make_unique<StackNavigator>(std::make_shared<RecordingManager<StackScreen>>(real, journal), rootRef);
   }
@@ -190,7 +190,7 @@ TEST_F(StackNavigatorTest, PopCallbackActivatesWhateverIsOnTopWhenTheDisappearan
   Corvel::Navigation::Base::ScreenTemplateList templates{MakeTemplate<StackA>("A"),
                                                          MakeTemplate<StackB>("B", false, {}, {2, 0.0}),
                                                          MakeTemplate<StackC>("C")};
-  auto rootRef = std::shared_ptr<Platform::Transform>(&root->GetTransform(), [](Platform::Transform*) {});
+  auto rootRef = std::shared_ptr<Kiln::Transform>(&root->GetTransform(), [](Kiln::Transform*) {});
   navigator = std::make_unique<StackNavigator>(
       std::make_shared<StackScreensInstancesManager>(*sceneContainer, templates, root->GetTransform()), rootRef);
   navigator->Push<StackA>();
@@ -209,7 +209,7 @@ TEST_F(StackNavigatorTest, AppearanceOutlivingItsReleasedPreviousScreenSkipsTheD
   Corvel::Navigation::Base::ScreenTemplateList templates{MakeTemplate<StackA>("A"),
                                                          MakeTemplate<StackB>("B", true, {3, 0.0}, {}),
                                                          MakeTemplate<StackC>("C")};
-  auto rootRef = std::shared_ptr<Platform::Transform>(&root->GetTransform(), [](Platform::Transform*) {});
+  auto rootRef = std::shared_ptr<Kiln::Transform>(&root->GetTransform(), [](Kiln::Transform*) {});
   navigator = std::make_unique<StackNavigator>(
       std::make_shared<StackScreensInstancesManager>(*sceneContainer, templates, root->GetTransform()), rootRef);
   navigator->Push<StackA>();

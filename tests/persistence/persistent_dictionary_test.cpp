@@ -20,7 +20,7 @@
 
 namespace {
 
-using Platform::PreferenceStore;
+using Kiln::PreferenceStore;
 using Utils::Persistent::PersistentBoolDictionary;
 using Utils::Persistent::PersistentDoubleDictionary;
 using Utils::Persistent::PersistentFloatDictionary;

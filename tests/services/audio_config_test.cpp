@@ -15,13 +15,13 @@
 
 namespace {
 
-using Platform::AudioMixerGroup;
-using Platform::AudioSourceComponent;
+using Kiln::AudioMixerGroup;
+using Kiln::AudioSourceComponent;
 using Services::Audio::AudioSourceType;
 
 const std::filesystem::path kAssets = CB_ASSETS_DIR;
 
-const Platform::AudioSource& SourceOf(const Platform::GameObject& prototype) {
+const Kiln::AudioSource& SourceOf(const Kiln::GameObject& prototype) {
   return prototype.GetComponent<AudioSourceComponent>()->Source();
 }
 
@@ -45,7 +45,7 @@ TEST_F(AudioConfigTest, TheAuthoredConfigurationHasOneSoundPerKindAndLoopingMusi
     const Configs::AudioSourceItem& item = config->AudioSources()[static_cast<size_t>(type)];
     EXPECT_EQ(item.type, static_cast<AudioSourceType>(type));
     ASSERT_NE(item.audioSource, nullptr);
-    const Platform::AudioSource& source = SourceOf(*item.audioSource);
+    const Kiln::AudioSource& source = SourceOf(*item.audioSource);
     EXPECT_EQ(source.Group(), AudioMixerGroup::SFX);
     EXPECT_FALSE(source.Loop());
     EXPECT_FALSE(source.PlayOnAwake());
@@ -53,7 +53,7 @@ TEST_F(AudioConfigTest, TheAuthoredConfigurationHasOneSoundPerKindAndLoopingMusi
   }
   EXPECT_EQ(SourceOf(*config->AudioSources()[7].audioSource).Clip()->Name(), "explosion_0");
   ASSERT_NE(config->Music(), nullptr);
-  const Platform::AudioSource& music = SourceOf(*config->Music());
+  const Kiln::AudioSource& music = SourceOf(*config->Music());
   EXPECT_EQ(music.Clip()->Name(), "music");
   EXPECT_EQ(music.Group(), AudioMixerGroup::Music);
   EXPECT_TRUE(music.Loop());

@@ -11,8 +11,8 @@
 
 namespace {
 
-using Platform::AudioSourceComponent;
-using Platform::GameObject;
+using Kiln::AudioSourceComponent;
+using Kiln::GameObject;
 using Services::Audio::AudioSourceType;
 using ServicesTest::ServicesFixture;
 
@@ -96,14 +96,14 @@ TEST_F(AudioServiceTest, ReleaseSourceDestroysTheSourceAtTheEndOfTheFrame) {
 
 TEST_F(AudioServiceTest, TheMusicStartsWithTheServiceAndOutlivesSceneLoads) {
   _engine->Scenes().RegisterScene(
-      "First", 0, [](Platform::Scene& scene, Platform::Container&) { GameObject::Create("Thing", scene); });
-  _engine->Scenes().RegisterScene("Second", 1, [](Platform::Scene&, Platform::Container&) {});
-  _engine->Scenes().LoadSceneAsync("First", Platform::LoadSceneMode::Single);
+      "First", 0, [](Kiln::Scene& scene, Kiln::Container&) { GameObject::Create("Thing", scene); });
+  _engine->Scenes().RegisterScene("Second", 1, [](Kiln::Scene&, Kiln::Container&) {});
+  _engine->Scenes().LoadSceneAsync("First", Kiln::LoadSceneMode::Single);
   _engine->RunFrame();
   Compose({Item(AudioSourceType::WaterSplash0, 1.0f, 1.0f)}, Music());
   Audio().GetSource(AudioSourceType::WaterSplash0);
 
-  _engine->Scenes().LoadSceneAsync("Second", Platform::LoadSceneMode::Single);
+  _engine->Scenes().LoadSceneAsync("Second", Kiln::LoadSceneMode::Single);
   _engine->RunFrame();
   ASSERT_EQ(GameObject::Find("Thing"), nullptr);
   ASSERT_EQ(SourcesContainer().ChildCount(), 2);
@@ -111,14 +111,14 @@ TEST_F(AudioServiceTest, TheMusicStartsWithTheServiceAndOutlivesSceneLoads) {
   ASSERT_NE(music, nullptr);
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_TRUE(music->Source().Loop());
-  EXPECT_EQ(music->Source().Group(), Platform::AudioMixerGroup::Music);
+  EXPECT_EQ(music->Source().Group(), Kiln::AudioMixerGroup::Music);
 }
 
 // The game's own configuration on the engine's audio, which runs silent without a device.
 TEST(AudioServiceHeadlessTest, TheAuthoredSoundsPlayOnAHeadlessEngineWithoutErrors) {
   TestSupport::LogCapture log;
   TestSupport::TestEngine engine;
-  Platform::Container& container = engine->ProjectContainer();
+  Kiln::Container& container = engine->ProjectContainer();
   container.BindInstance(
       Configs::AudioConfig::Load(CB_ASSETS_DIR "/configs/audio_config.json", CB_ASSETS_DIR, engine->Audio()));
   Services::Audio::AudioServiceInstaller::Install(container);

@@ -29,32 +29,32 @@ constexpr int kRate = 22050;
 class ServicesFixture : public ::testing::Test {
  protected:
   // A silent clip of `seconds`.
-  static std::shared_ptr<Platform::AudioClip> Clip(float seconds) {
-    return std::make_shared<Platform::AudioClip>("clip", 1, 16, kRate,
+  static std::shared_ptr<Kiln::AudioClip> Clip(float seconds) {
+    return std::make_shared<Kiln::AudioClip>("clip", 1, 16, kRate,
                                                  std::vector<uint8_t>(static_cast<size_t>(seconds * kRate) * 2, 0));
   }
   Configs::AudioSourceItem Item(Services::Audio::AudioSourceType type, float volume, float seconds = 0.1f) {
-    Platform::AudioSource source(_audio);
+    Kiln::AudioSource source(_audio);
     source.SetClip(Clip(seconds));
-    source.SetGroup(Platform::AudioMixerGroup::SFX);
+    source.SetGroup(Kiln::AudioMixerGroup::SFX);
     source.SetVolume(volume);
     source.SetPlayOnAwake(false);
     return {type, Configs::AudioConfig::MakeTemplate(Services::Audio::AudioSourceTypeName(type), source)};
   }
-  std::shared_ptr<const Platform::GameObject> Music() {
-    Platform::AudioSource source(_audio);
+  std::shared_ptr<const Kiln::GameObject> Music() {
+    Kiln::AudioSource source(_audio);
     source.SetClip(Clip(1.0f));
-    source.SetGroup(Platform::AudioMixerGroup::Music);
+    source.SetGroup(Kiln::AudioMixerGroup::Music);
     source.SetLoop(true);
     return Configs::AudioConfig::MakeTemplate("Music", source);
   }
 
   void Compose(std::vector<Configs::AudioSourceItem> items,
-               std::shared_ptr<const Platform::GameObject> music = nullptr) {
+               std::shared_ptr<const Kiln::GameObject> music = nullptr) {
     ComposeWith(std::make_shared<Configs::AudioConfig>(_audio, std::move(items), std::move(music)));
   }
   void ComposeWith(std::shared_ptr<Configs::AudioConfig> config) {
-    Platform::Container& container = _engine->ProjectContainer();
+    Kiln::Container& container = _engine->ProjectContainer();
     container.BindInstance(std::move(config));
     Services::Vibration::VibrationServiceInstaller::Install(container);
     Services::Audio::AudioServiceInstaller::Install(container);
@@ -77,16 +77,16 @@ class ServicesFixture : public ::testing::Test {
     EXPECT_TRUE(_audio->Mixer().GetFloat(parameter, dB));
     return dB;
   }
-  Platform::Transform& SourcesContainer() {
-    Platform::GameObject* found = _engine->Scenes().PersistentScene().FindRoot("AudioSourcesContainer");
+  Kiln::Transform& SourcesContainer() {
+    Kiln::GameObject* found = _engine->Scenes().PersistentScene().FindRoot("AudioSourcesContainer");
     EXPECT_NE(found, nullptr);
     return found->GetTransform();
   }
   void Render(float seconds) { _audio->Device().RenderSamples(static_cast<int>(seconds * kRate), _rendered); }
 
   TestSupport::TestEngine _engine;
-  std::shared_ptr<Platform::AudioSystem> _audio =
-      std::make_shared<Platform::AudioSystem>(Platform::AudioDevice::OpenLoopback(kRate));
+  std::shared_ptr<Kiln::AudioSystem> _audio =
+      std::make_shared<Kiln::AudioSystem>(Kiln::AudioDevice::OpenLoopback(kRate));
   std::vector<int16_t> _rendered;
 };
 

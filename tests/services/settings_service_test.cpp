@@ -7,15 +7,15 @@
 
 namespace {
 
-using Platform::Haptics::HapticFeedback;
-using Platform::Haptics::HapticType;
+using Kiln::Haptics::HapticFeedback;
+using Kiln::Haptics::HapticType;
 using Services::Settings::SettingsService;
 
 class SettingsServiceTest : public ServicesTest::ServicesFixture {
  protected:
   void SetUp() override { HapticFeedback::Reset(); }
   void TearDown() override { HapticFeedback::Reset(); }
-  Platform::PreferenceStore& Prefs() { return _engine->Prefs(); }
+  Kiln::PreferenceStore& Prefs() { return _engine->Prefs(); }
   static std::string Key(const char* flag) { return std::string("SETTINGS/FLAGS/") + flag; }
 };
 
@@ -49,7 +49,7 @@ TEST_F(SettingsServiceTest, TogglingMusicMovesTheMusicGroupAndIsKeptAcrossRuns) 
   Settings().SetMusicStatus(false);
   EXPECT_EQ(Prefs().GetInt(Key("MUSIC"), -1), 0);
   EXPECT_FLOAT_EQ(MixerDb("musicVol"), -80.0f);
-  EXPECT_EQ(_audio->Mixer().GroupGain(Platform::AudioMixerGroup::Music), 0.0f);
+  EXPECT_EQ(_audio->Mixer().GroupGain(Kiln::AudioMixerGroup::Music), 0.0f);
   EXPECT_FLOAT_EQ(MixerDb("sfxVol"), 0.0f);
   Settings().SetMusicStatus(true);
   EXPECT_FLOAT_EQ(MixerDb("musicVol"), 0.0f);

@@ -5,12 +5,12 @@
 namespace TestSupport {
 
 LogCapture::LogCapture() {
-  _previous = Platform::Log::SetSink([this](Platform::LogLevel level, const std::string& text) {
-    _lines.push_back(std::string("[") + Platform::Log::LevelName(level) + "] " + text);
+  _previous = Kiln::Log::SetSink([this](Kiln::LogLevel level, const std::string& text) {
+    _lines.push_back(std::string("[") + Kiln::Log::LevelName(level) + "] " + text);
   });
 }
 
-LogCapture::~LogCapture() { Platform::Log::SetSink(std::move(_previous)); }
+LogCapture::~LogCapture() { Kiln::Log::SetSink(std::move(_previous)); }
 
 bool LogCapture::Contains(const std::string& line) const {
   return std::find(_lines.begin(), _lines.end(), line) != _lines.end();

@@ -21,7 +21,7 @@ class LogCapture {
 
  private:
   std::vector<std::string> _lines;
-  Platform::Log::Sink _previous;
+  Kiln::Log::Sink _previous;
 };
 
 }  // namespace TestSupport

@@ -10,24 +10,24 @@ namespace TestSupport {
 // An engine on a stepped clock with a fresh data folder, for tests that drive the frame loop.
 class TestEngine {
  public:
-  TestEngine() : _engine(std::make_unique<Platform::Engine>(Options(_dir))) {}
-  Platform::Engine& operator*() { return *_engine; }
-  Platform::Engine* operator->() { return _engine.get(); }
+  TestEngine() : _engine(std::make_unique<Kiln::Engine>(Options(_dir))) {}
+  Kiln::Engine& operator*() { return *_engine; }
+  Kiln::Engine* operator->() { return _engine.get(); }
   const TempDir& DataDir() const { return _dir; }
   // Ends this engine and starts a new one on the same data folder (an application restart).
   void Restart() {
     _engine.reset();
-    _engine = std::make_unique<Platform::Engine>(Options(_dir));
+    _engine = std::make_unique<Kiln::Engine>(Options(_dir));
   }
 
  private:
-  static Platform::EngineOptions Options(const TempDir& dir) {
-    Platform::EngineOptions options;
+  static Kiln::EngineOptions Options(const TempDir& dir) {
+    Kiln::EngineOptions options;
     options.dataDir = dir.Path();
     return options;
   }
   TempDir _dir;
-  std::unique_ptr<Platform::Engine> _engine;
+  std::unique_ptr<Kiln::Engine> _engine;
 };
 
 }  // namespace TestSupport

@@ -11,21 +11,21 @@
 
 namespace UiGameTest {
 
-using Platform::GameObject;
+using Kiln::GameObject;
 
 ModalScene::ModalScene() {
   _settingsService = std::make_shared<Services::Settings::SettingsService>(_vibrationService, _audioService,
                                                                           _engine->Prefs());
   _settingsService->Bootstrap();
-  Platform::Container& project = _engine->ProjectContainer();
+  Kiln::Container& project = _engine->ProjectContainer();
   project.Bind<Game::IGameService>().FromInstance(_gameService);
   project.Bind<UI::WebPagesSettings>().FromInstance(_webPages);
   project.Bind<Services::Settings::ISettingsService>().FromInstance(_settingsService);
 
-  _engine->Scenes().RegisterScene("Modals", 0, [this](Platform::Scene& scene, Platform::Container& container) {
+  _engine->Scenes().RegisterScene("Modals", 0, [this](Kiln::Scene& scene, Kiln::Container& container) {
     GameObject& canvas = GameObject::Create("Canvas", scene);
-    canvas.AddComponent<Platform::Canvas>();
-    canvas.AddComponent<Platform::RectTransform>().Stretch();
+    canvas.AddComponent<Kiln::Canvas>();
+    canvas.AddComponent<Kiln::RectTransform>().Stretch();
     _canvas = &canvas.GetTransform();
     _widget = UI::Widgets::BuildSettingsWidget(canvas.GetTransform()).GetComponent<UI::Widgets::SettingsWidget>();
 
@@ -38,19 +38,19 @@ ModalScene::ModalScene() {
     installer.SetSettings(std::move(settings));
     installer.InstallBindings(container);
   });
-  _engine->Scenes().LoadSceneAsync("Modals", Platform::LoadSceneMode::Single);
+  _engine->Scenes().LoadSceneAsync("Modals", Kiln::LoadSceneMode::Single);
   _engine->RunFrame();
   _navigator = SceneContainer().Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
 }
 
-Platform::Container& ModalScene::SceneContainer() {
+Kiln::Container& ModalScene::SceneContainer() {
   return *_engine->Scenes().GetSceneByName("Modals")->GetContainer();
 }
 
-void ModalScene::Click(const Platform::Button& button) {
-  Platform::Vec2 centre = button.Owner().GetComponent<Platform::RectTransform>()->ScreenRect().Center();
-  _engine->Events().Pointer(Platform::PointerPhase::Down, centre);
-  _engine->Events().Pointer(Platform::PointerPhase::Up, centre);
+void ModalScene::Click(const Kiln::Button& button) {
+  Kiln::Vec2 centre = button.Owner().GetComponent<Kiln::RectTransform>()->ScreenRect().Center();
+  _engine->Events().Pointer(Kiln::PointerPhase::Down, centre);
+  _engine->Events().Pointer(Kiln::PointerPhase::Up, centre);
 }
 
 }  // namespace UiGameTest

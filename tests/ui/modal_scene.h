@@ -45,8 +45,8 @@ class SilentAudioService : public Services::Audio::IAudioService {
   float musicLevel = -1.0f;
   float sfxLevel = -1.0f;
 
-  Platform::AudioSourceComponent* GetSource(Services::Audio::AudioSourceType) override { return nullptr; }
-  void ReleaseSource(Platform::AudioSourceComponent&) override {}
+  Kiln::AudioSourceComponent* GetSource(Services::Audio::AudioSourceType) override { return nullptr; }
+  void ReleaseSource(Kiln::AudioSourceComponent&) override {}
   void SetMusicLevel(float level) override { musicLevel = level; }
   void SetSFXLevel(float level) override { sfxLevel = level; }
 };
@@ -58,12 +58,12 @@ class ModalScene {
   // Loads the scene; the services are bound before, so change them through the members.
   ModalScene();
 
-  Platform::Engine& Engine() { return *_engine; }
-  Platform::PreferenceStore& Prefs() { return _engine->Prefs(); }
-  Platform::Container& SceneContainer();
+  Kiln::Engine& Engine() { return *_engine; }
+  Kiln::PreferenceStore& Prefs() { return _engine->Prefs(); }
+  Kiln::Container& SceneContainer();
   Corvel::Navigation::Queue::QueueNavigator& Navigator() { return *_navigator; }
   UI::Widgets::SettingsWidget& Widget() { return *_widget; }
-  Platform::Transform& Canvas() { return *_canvas; }
+  Kiln::Transform& Canvas() { return *_canvas; }
 
   // Enqueues a modal and lets its entrance finish.
   template <class T>
@@ -73,7 +73,7 @@ class ModalScene {
     return *modal;
   }
   // Presses and releases the pointer on the middle of the button, through the event system.
-  void Click(const Platform::Button& button);
+  void Click(const Kiln::Button& button);
 
   std::shared_ptr<RecordingGameService> _gameService = std::make_shared<RecordingGameService>();
   std::shared_ptr<Services::Vibration::VibrationService> _vibrationService =
@@ -86,7 +86,7 @@ class ModalScene {
 
  private:
   TestSupport::TestEngine _engine;
-  Platform::Transform* _canvas = nullptr;
+  Kiln::Transform* _canvas = nullptr;
   UI::Widgets::SettingsWidget* _widget = nullptr;
   std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> _navigator;
 };

@@ -28,14 +28,14 @@ class ModalsTest : public ::testing::Test, public ModalScene {
  protected:
   static int LitStars(const RestartLevelModal& modal) {
     int lit = 0;
-    for (const Platform::Image* star : modal.GetLayout().stars) lit += star->GetSprite() == modal.GetLayout().fillStar;
+    for (const Kiln::Image* star : modal.GetLayout().stars) lit += star->GetSprite() == modal.GetLayout().fillStar;
     return lit;
   }
   static float PopupY(const DefaultModal& modal) {
     return modal.GetFrame().popup->GetRectTransform()->AnchoredPosition().y;
   }
   static float PopupAlpha(const DefaultModal& modal) {
-    return modal.GetFrame().popup->Owner().GetComponent<Platform::CanvasGroup>()->alpha;
+    return modal.GetFrame().popup->Owner().GetComponent<Kiln::CanvasGroup>()->alpha;
   }
 };
 
@@ -94,7 +94,7 @@ TEST_F(ModalsTest, RestartModalNeverLowersTheStoredStars) {
 TEST_F(ModalsTest, ActionButtonsCloseTheModalBeforeCallingTheGame) {
   struct Case {
     const char* name;
-    std::function<const Platform::Button*(ModalScene&)> show;
+    std::function<const Kiln::Button*(ModalScene&)> show;
     std::string call;
   };
   const std::vector<Case> cases = {
@@ -108,8 +108,8 @@ TEST_F(ModalsTest, ActionButtonsCloseTheModalBeforeCallingTheGame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     _gameService->calls.clear();
-    const Platform::Button* button = c.show(*this);
-    const Platform::GameObject& modal = Navigator().Current()->Owner();
+    const Kiln::Button* button = c.show(*this);
+    const Kiln::GameObject& modal = Navigator().Current()->Owner();
     bool closedFirst = false;
     _gameService->onCall = [&] { closedFirst = Navigator().Current() == nullptr; };
     Click(*button);
@@ -144,10 +144,10 @@ TEST_F(ModalsTest, AReusedModalKeepsOneSetOfListeners) {
 
 TEST_F(ModalsTest, EntranceAndExitReportTheirEndAfterHalfASecond) {
   // A modal of its own, outside the navigator, to drive its animations directly.
-  auto& modal = *Platform::GameObject::Instantiate(*UI::Modals::BuildNextLevelModalTemplate(), &Canvas(),
+  auto& modal = *Kiln::GameObject::Instantiate(*UI::Modals::BuildNextLevelModalTemplate(), &Canvas(),
                                                    &SceneContainer())
                      .GetComponent<NextLevelModal>();
-  const Platform::CanvasGroup& wrapper = *modal.GetFrame().wrapper;
+  const Kiln::CanvasGroup& wrapper = *modal.GetFrame().wrapper;
   int appeared = 0;
   int disappeared = 0;
 
@@ -183,7 +183,7 @@ TEST_F(ModalsTest, EntranceAndExitReportTheirEndAfterHalfASecond) {
 }
 
 TEST_F(ModalsTest, AnExitDuringTheEntranceReportsOnlyTheExitAndEndsHidden) {
-  auto& modal = *Platform::GameObject::Instantiate(*UI::Modals::BuildRestartLevelModalTemplate(), &Canvas(),
+  auto& modal = *Kiln::GameObject::Instantiate(*UI::Modals::BuildRestartLevelModalTemplate(), &Canvas(),
                                                    &SceneContainer())
                      .GetComponent<RestartLevelModal>();
   int appeared = 0;
@@ -209,8 +209,8 @@ class SettingsModalTest : public ModalsTest {
   }
   void TearDown() override { setenv("PATH", _savedPath.c_str(), 1); }
 
-  static const Platform::Sprite& Shown(const Platform::Button* button) {
-    return button->Owner().GetComponent<Platform::Image>()->GetSprite();
+  static const Kiln::Sprite& Shown(const Kiln::Button* button) {
+    return button->Owner().GetComponent<Kiln::Image>()->GetSprite();
   }
 
  private:
@@ -224,9 +224,9 @@ TEST_F(SettingsModalTest, TogglingTwiceLeavesTheSwitchAndItsSpriteAsTheyWere) {
   struct Case {
     const char* name;
     bool (ISettingsService::*status)();
-    Platform::Button* L::*button;
-    Platform::Sprite L::*enabled;
-    Platform::Sprite L::*disabled;
+    Kiln::Button* L::*button;
+    Kiln::Sprite L::*enabled;
+    Kiln::Sprite L::*disabled;
   };
   const std::vector<Case> cases = {
       {"sound", &ISettingsService::GetSoundStatus, &L::soundButton, &L::enableSoundSprite, &L::disableSoundSprite},
@@ -240,7 +240,7 @@ TEST_F(SettingsModalTest, TogglingTwiceLeavesTheSwitchAndItsSpriteAsTheyWere) {
     SCOPED_TRACE(c.name);
     const bool initial = ((*_settingsService).*c.status)();
     auto sprite = [&](bool on) { return on ? layout.*c.enabled : layout.*c.disabled; };
-    const Platform::Button* button = layout.*c.button;
+    const Kiln::Button* button = layout.*c.button;
     EXPECT_EQ(Shown(button), sprite(initial));
     Click(*button);
     EXPECT_EQ(((*_settingsService).*c.status)(), !initial);
@@ -258,7 +258,7 @@ TEST_F(SettingsModalTest, LinksOpenTheGamesPagesUnderTheBaseAddress) {
   using L = SettingsModal::Layout;
   struct Case {
     const char* base;
-    Platform::Button* L::*button;
+    Kiln::Button* L::*button;
     const char* url;
   };
   const std::vector<Case> cases = {

@@ -35,7 +35,7 @@
 
 namespace {
 
-using ::Platform::Vec2;
+using Kiln::Vec2;
 
 // Counts finishes; the checker never changes scenes through it.
 class CountingGameService : public Game::IGameService {
@@ -51,8 +51,8 @@ class CountingGameService : public Game::IGameService {
 
 class SilentAudioService : public Services::Audio::IAudioService {
  public:
-  ::Platform::AudioSourceComponent* GetSource(Services::Audio::AudioSourceType) override { return nullptr; }
-  void ReleaseSource(::Platform::AudioSourceComponent&) override {}
+  Kiln::AudioSourceComponent* GetSource(Services::Audio::AudioSourceType) override { return nullptr; }
+  void ReleaseSource(Kiln::AudioSourceComponent&) override {}
   void SetMusicLevel(float) override {}
   void SetSFXLevel(float) override {}
 };
@@ -60,7 +60,7 @@ class SilentAudioService : public Services::Audio::IAudioService {
 class NoVibrationService : public Services::Vibration::IVibrationService {
  public:
   bool IsAvailable() const override { return false; }
-  void Vibrate(::Platform::Haptics::HapticType) override {}
+  void Vibrate(Kiln::Haptics::HapticType) override {}
   void SetVibrationAvailability(bool) override {}
 };
 
@@ -122,10 +122,10 @@ class LevelRunner {
  public:
   LevelRunner(const Options& options, std::shared_ptr<Configs::GameConfig> config)
       : _options(options), _dataDir(std::filesystem::temp_directory_path() / ("level_check-" + std::to_string(getpid()))) {
-    ::Platform::EngineOptions engineOptions;
+    Kiln::EngineOptions engineOptions;
     engineOptions.dataDir = _dataDir;
-    _engine = std::make_unique<::Platform::Engine>(engineOptions);
-    ::Platform::Container& project = _engine->ProjectContainer();
+    _engine = std::make_unique<Kiln::Engine>(engineOptions);
+    Kiln::Container& project = _engine->ProjectContainer();
     project.BindInstance(std::move(config));
     project.Bind<Game::IGameService>().FromInstance(_game);
     project.Bind<Services::Audio::IAudioService>().FromInstance(std::make_shared<SilentAudioService>());
@@ -140,29 +140,29 @@ class LevelRunner {
 
   // One attempt: the level freshly loaded, then a drag that launches the ball at `velocity`.
   Outcome Play(const std::shared_ptr<Configs::Level::LevelConfig>& level, Vec2 velocity, uint64_t seed) {
-    ::Platform::Random::Seed(seed);
-    _engine->Scenes().LoadSceneAsync("Level", ::Platform::LoadSceneMode::Single,
-                                     [level](::Platform::Container& c) { c.BindInstance(level); });
+    Kiln::Random::Seed(seed);
+    _engine->Scenes().LoadSceneAsync("Level", Kiln::LoadSceneMode::Single,
+                                     [level](Kiln::Container& c) { c.BindInstance(level); });
     _engine->RunFrame();
     _engine->RunFrame();
-    ::Platform::Container& scene = *_engine->Scenes().ActiveScene()->GetContainer();
+    Kiln::Container& scene = *_engine->Scenes().ActiveScene()->GetContainer();
     auto referee = scene.Resolve<App::Level::Level>();
     auto modals = scene.Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
     float pushForce = scene.Resolve<App::Player::PlayerBall>()->PushForce();
 
     // Dragging back from the touch point by velocity / pushForce world units launches the ball
     // (of mass 1) at `velocity`.
-    const ::Platform::Camera& camera = *::Platform::Camera::Main();
+    const Kiln::Camera& camera = *Kiln::Camera::Main();
     Vec2 start{360.0f, 760.0f};
     Vec2 startWorld = camera.ScreenToWorldPoint({start, 0.0f}).XY();
     Vec2 endWorld = startWorld - velocity / pushForce;
     Vec2 end = camera.WorldToScreenPoint({endWorld, 0.0f}).XY();
-    ::Platform::Input& input = _engine->Input();
-    input.InjectTouch(::Platform::TouchAction::Down, 0, start);
+    Kiln::Input& input = _engine->Input();
+    input.InjectTouch(Kiln::TouchAction::Down, 0, start);
     _engine->RunFrame();
-    input.InjectTouch(::Platform::TouchAction::Move, 0, end);
+    input.InjectTouch(Kiln::TouchAction::Move, 0, end);
     _engine->RunFrame();
-    input.InjectTouch(::Platform::TouchAction::Up, 0, end);
+    input.InjectTouch(Kiln::TouchAction::Up, 0, end);
 
     int finishesBefore = _game->finishes;
     double launchedAt = _engine->Loop().Time().time;
@@ -174,7 +174,7 @@ class LevelRunner {
   const Options& _options;
   std::filesystem::path _dataDir;
   std::shared_ptr<CountingGameService> _game = std::make_shared<CountingGameService>();
-  std::unique_ptr<::Platform::Engine> _engine;
+  std::unique_ptr<Kiln::Engine> _engine;
 };
 
 }  // namespace
@@ -189,7 +189,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "level_check: %s\n", error.what());
     return 2;
   }
-  ::Platform::Log::SetMinimumLevel(::Platform::LogLevel::Warning);
+  Kiln::Log::SetMinimumLevel(Kiln::LogLevel::Warning);
   LevelRunner runner(options, config);
 
   int speeds = static_cast<int>(std::floor((options.maxSpeed - options.minSpeed) / options.speedStep + 1e-4f)) + 1;
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
       float angle = 360.0f * static_cast<float>(a) / static_cast<float>(options.angles);
       for (int s = 0; s < speeds; ++s) {
         float speed = options.minSpeed + options.speedStep * static_cast<float>(s);
-        Vec2 velocity = ::Platform::Rotate({speed, 0.0f}, angle);
+        Vec2 velocity = Kiln::Rotate({speed, 0.0f}, angle);
         int wins = 0;
         double seconds = 0.0;
         for (int seed = 1; seed <= options.seeds; ++seed) {

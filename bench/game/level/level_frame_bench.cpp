@@ -26,16 +26,16 @@ class LevelWithBalls {
   LevelWithBalls(int balls, bool draw) {
     _dir = std::filesystem::temp_directory_path() / ("chainburst-bench-" + std::to_string(balls));
     std::filesystem::remove_all(_dir);
-    ::Platform::EngineOptions options;
+    Kiln::EngineOptions options;
     options.dataDir = _dir;
     options.renderer = draw;
     options.render.headless = true;
-    _engine = std::make_unique<::Platform::Engine>(options);
-    ::Platform::Container& project = _engine->ProjectContainer();
+    _engine = std::make_unique<Kiln::Engine>(options);
+    Kiln::Container& project = _engine->ProjectContainer();
     project.BindInstance(std::make_shared<App::SceneLoader>(_engine->Scenes()));
     project.BindInstance(std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{"https://example.org"}));
     App::ConfigsInstaller::Load(CB_ASSETS_DIR, _engine->Audio()).Install(project);
-    ::Platform::SignalBusInstaller::Install(project);
+    Kiln::SignalBusInstaller::Install(project);
     Services::Vibration::VibrationServiceInstaller::Install(project);
     Services::Audio::AudioServiceInstaller::Install(project);
     Services::Settings::SettingsServiceInstaller::Install(project);
@@ -58,11 +58,11 @@ class LevelWithBalls {
     _engine.reset();
     std::filesystem::remove_all(_dir);
   }
-  ::Platform::Engine& Engine() { return *_engine; }
+  Kiln::Engine& Engine() { return *_engine; }
 
  private:
   std::filesystem::path _dir;
-  std::unique_ptr<::Platform::Engine> _engine;
+  std::unique_ptr<Kiln::Engine> _engine;
 };
 
 void BM_LevelFrame(benchmark::State& state) {

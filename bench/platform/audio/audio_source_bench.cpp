@@ -10,7 +10,7 @@
 
 namespace {
 
-using namespace Platform;
+using namespace Kiln;
 
 std::shared_ptr<AudioClip> Silence(int frames) {
   return std::make_shared<AudioClip>("silence", 1, 16, 22050, std::vector<uint8_t>(static_cast<size_t>(frames) * 2, 0));

@@ -10,7 +10,7 @@ namespace PhysicsBench {
 // The balls of the benchmarks' pile: radius 0.1 to 0.15, dropped in a grid above the floor of
 // a container `width` wide, the same layout for a given count.
 struct PileBall {
-  Platform::Vec2 position;
+  Kiln::Vec2 position;
   float radius;
 };
 

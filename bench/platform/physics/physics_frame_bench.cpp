@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace Platform;
+using namespace Kiln;
 
 constexpr float kWidth = 5.6f;  // about the visible width of a level
 constexpr float kHeight = 30.0f;

@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace Platform;
+using namespace Kiln;
 
 constexpr float kStep = 1.0f / 50.0f;
 constexpr float kWidth = 5.6f;  // about the visible width of a level

@@ -15,18 +15,18 @@ class BenchStore {
     std::string pattern = (std::filesystem::temp_directory_path() / "chainburst-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
     _folder = pattern;
-    _store = Platform::PreferenceStore::Open(_folder / "prefs.db");
+    _store = Kiln::PreferenceStore::Open(_folder / "prefs.db");
   }
   ~BenchStore() {
     _store.reset();
     std::error_code ignored;
     std::filesystem::remove_all(_folder, ignored);
   }
-  Platform::PreferenceStore& Store() { return *_store; }
+  Kiln::PreferenceStore& Store() { return *_store; }
 
  private:
   std::filesystem::path _folder;
-  std::unique_ptr<Platform::PreferenceStore> _store;
+  std::unique_ptr<Kiln::PreferenceStore> _store;
 };
 
 void BM_SetInt(benchmark::State& state) {

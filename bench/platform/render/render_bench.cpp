@@ -8,7 +8,7 @@
 
 namespace {
 
-using namespace Platform;
+using namespace Kiln;
 
 struct BallSpec {
   Vec2 center;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace Platform;
+using namespace Kiln;
 
 const Color kPalette[] = {Color::FromHex(0xE74C3C), Color::FromHex(0x3498DB), Color::FromHex(0x2ECC71),
                           Color::FromHex(0xF1C40F), Color::FromHex(0x9B59B6)};

@@ -98,12 +98,12 @@ std::vector<float> JsonValue::Floats(size_t count) const {
   return out;
 }
 
-::Platform::Vec2 JsonValue::Vec2() const {
+Kiln::Vec2 JsonValue::Vec2() const {
   auto v = Floats(2);
   return {v[0], v[1]};
 }
 
-::Platform::Vec3 JsonValue::Vec3() const {
+Kiln::Vec3 JsonValue::Vec3() const {
   auto v = Floats(3);
   return {v[0], v[1], v[2]};
 }

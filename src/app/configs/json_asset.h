@@ -30,8 +30,8 @@ class JsonValue {
   float Float() const;
   std::string String() const;
   std::vector<JsonValue> Array() const;
-  ::Platform::Vec2 Vec2() const;
-  ::Platform::Vec3 Vec3() const;
+  Kiln::Vec2 Vec2() const;
+  Kiln::Vec3 Vec3() const;
 
   [[noreturn]] void Fail(const std::string& problem) const;
 

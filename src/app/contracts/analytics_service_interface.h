@@ -8,7 +8,7 @@ namespace Services::Analytics {
 class IAnalyticsService {
  public:
   virtual ~IAnalyticsService() = default;
-  virtual ::Platform::Task<void> Bootstrap() = 0;
+  virtual Kiln::Task<void> Bootstrap() = 0;
 };
 
 }  // namespace Services::Analytics

@@ -9,7 +9,7 @@ namespace Services::AppState {
 class IAppStateService {
  public:
   virtual ~IAppStateService() = default;
-  virtual ::Platform::Task<void> Bootstrap() = 0;
+  virtual Kiln::Task<void> Bootstrap() = 0;
 };
 
 }  // namespace Services::AppState

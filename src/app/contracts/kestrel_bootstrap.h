@@ -13,7 +13,7 @@ class IKestrelBootstrap {
   virtual ~IKestrelBootstrap() = default;
   // `getter` returns the attribution SDK's device identifier whenever the SDK core asks.
   virtual void SetAppsFlyerIdGetter(std::function<std::string()> getter) = 0;
-  virtual ::Platform::Task<void> Initialize(std::string token) = 0;
+  virtual Kiln::Task<void> Initialize(std::string token) = 0;
 };
 
 }  // namespace App

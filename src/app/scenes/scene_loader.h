@@ -13,17 +13,17 @@ namespace App {
 // container by the composition.
 class SceneLoader {
  public:
-  explicit SceneLoader(::Platform::SceneManager& scenes) : _scenes(scenes) {}
+  explicit SceneLoader(Kiln::SceneManager& scenes) : _scenes(scenes) {}
 
-  std::shared_ptr<::Platform::AsyncOperation> LoadSceneAsync(const std::string& name, ::Platform::LoadSceneMode mode,
-                                                              ::Platform::ExtraBindings extraBindings = {});
-  std::shared_ptr<::Platform::AsyncOperation> LoadSceneAsync(int buildIndex, ::Platform::LoadSceneMode mode,
-                                                              ::Platform::ExtraBindings extraBindings = {});
+  std::shared_ptr<Kiln::AsyncOperation> LoadSceneAsync(const std::string& name, Kiln::LoadSceneMode mode,
+                                                              Kiln::ExtraBindings extraBindings = {});
+  std::shared_ptr<Kiln::AsyncOperation> LoadSceneAsync(int buildIndex, Kiln::LoadSceneMode mode,
+                                                              Kiln::ExtraBindings extraBindings = {});
   // nullptr when the scene is not loaded.
-  std::shared_ptr<::Platform::AsyncOperation> UnloadSceneAsync(const std::string& name);
+  std::shared_ptr<Kiln::AsyncOperation> UnloadSceneAsync(const std::string& name);
 
  private:
-  ::Platform::SceneManager& _scenes;
+  Kiln::SceneManager& _scenes;
 };
 
 }  // namespace App

@@ -11,12 +11,12 @@ class ScenesService final : public IScenesService {
  public:
   explicit ScenesService(std::shared_ptr<SceneLoader> sceneLoader) : _sceneLoader(std::move(sceneLoader)) {}
 
-  void LoadScene(Scene scene, ::Platform::LoadSceneMode mode, ::Platform::ExtraBindings extraBindings = {}) override;
-  ::Platform::Task<void> UnloadScene(Scene scene, std::function<void()> onComplete = {}) override;
+  void LoadScene(Scene scene, Kiln::LoadSceneMode mode, Kiln::ExtraBindings extraBindings = {}) override;
+  Kiln::Task<void> UnloadScene(Scene scene, std::function<void()> onComplete = {}) override;
 
  private:
   std::shared_ptr<SceneLoader> _sceneLoader;
-  std::shared_ptr<::Platform::AsyncOperation> _sceneLoading;
+  std::shared_ptr<Kiln::AsyncOperation> _sceneLoading;
 };
 
 }  // namespace App

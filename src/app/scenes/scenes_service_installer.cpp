@@ -4,7 +4,7 @@
 
 namespace App {
 
-void ScenesServiceInstaller::Install(::Platform::Container& container) {
+void ScenesServiceInstaller::Install(Kiln::Container& container) {
   container.Bind<ScenesService>().As<IScenesService>().WithoutSelf().FromNew<SceneLoader>().AsSingle();
 }
 

@@ -6,7 +6,7 @@ namespace App {
 
 // Binds IScenesService to ScenesService, a single created on first use.
 struct ScenesServiceInstaller {
-  static void Install(::Platform::Container& container);
+  static void Install(Kiln::Container& container);
 };
 
 }  // namespace App

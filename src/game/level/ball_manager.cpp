@@ -5,10 +5,10 @@
 
 namespace App::Level {
 
-void BallManager::Construct(::Platform::Container& container) {
+void BallManager::Construct(Kiln::Container& container) {
   _ballsCount = container.Resolve<Configs::GameConfig>()->spawnBallsCount;
   _spawnedBallFactory = container.Resolve<SpawnedBall::Factory>();
-  _signalBus = container.Resolve<::Platform::SignalBus>();
+  _signalBus = container.Resolve<Kiln::SignalBus>();
   _subscription = _signalBus->Subscribe<BallExplodedSignal>(
       [this](const BallExplodedSignal& signal) { HandleBallExplosion(signal); });
 }

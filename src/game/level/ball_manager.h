@@ -12,10 +12,10 @@
 namespace App::Level {
 
 // Throws out the shower of small balls of every burst, at the position of the ball that caused it.
-class BallManager : public ::Platform::ComponentOf<BallManager>, public ::Platform::ILateDisposable {
+class BallManager : public Kiln::ComponentOf<BallManager>, public Kiln::ILateDisposable {
  public:
   // Takes the game configuration, the spawned-ball factory and the scene's signal bus.
-  void Construct(::Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void LateDispose() override;
   // The subscription ends with the object even when no container runs the late-dispose hook.
   void OnDestroy() override { LateDispose(); }
@@ -24,9 +24,9 @@ class BallManager : public ::Platform::ComponentOf<BallManager>, public ::Platfo
   void HandleBallExplosion(const BallExplodedSignal& signal);
 
   std::shared_ptr<SpawnedBall::Factory> _spawnedBallFactory;
-  std::shared_ptr<::Platform::SignalBus> _signalBus;
+  std::shared_ptr<Kiln::SignalBus> _signalBus;
   int32_t _ballsCount = 0;
-  ::Platform::SubscriptionId _subscription = 0;
+  Kiln::SubscriptionId _subscription = 0;
 };
 
 }  // namespace App::Level

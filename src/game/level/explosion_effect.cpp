@@ -6,10 +6,10 @@
 
 namespace App::Level {
 
-void ExplosionEffect::Construct(::Platform::Container& container) {
-  _signalBus = container.Resolve<::Platform::SignalBus>();
+void ExplosionEffect::Construct(Kiln::Container& container) {
+  _signalBus = container.Resolve<Kiln::SignalBus>();
   _subscription = _signalBus->Subscribe<BallExplodedSignal>([this](const BallExplodedSignal& signal) {
-    auto* particles = Owner().GetComponent<::Platform::ParticleSystem>();
+    auto* particles = Owner().GetComponent<Kiln::ParticleSystem>();
     if (!particles) return;
     GetTransform().SetPosition(signal.BallExplosionPosition);
     particles->Emit(burstCount);

@@ -12,17 +12,17 @@ namespace App::Level {
 // Shows every burst as a shower of sparks: on BallExplodedSignal it moves to the burst and emits
 // `burstCount` particles from the ParticleSystem on its object (particles live in world space,
 // so earlier showers stay where they were).
-class ExplosionEffect : public ::Platform::ComponentOf<ExplosionEffect>, public ::Platform::ILateDisposable {
+class ExplosionEffect : public Kiln::ComponentOf<ExplosionEffect>, public Kiln::ILateDisposable {
  public:
   int burstCount = 36;
 
-  void Construct(::Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void LateDispose() override;
   void OnDestroy() override { LateDispose(); }
 
  private:
-  std::shared_ptr<::Platform::SignalBus> _signalBus;
-  ::Platform::SubscriptionId _subscription = 0;
+  std::shared_ptr<Kiln::SignalBus> _signalBus;
+  Kiln::SubscriptionId _subscription = 0;
 };
 
 }  // namespace App::Level

@@ -7,18 +7,18 @@
 
 namespace App::Level {
 
-void ExplosiveBall::Construct(::Platform::Container& container) {
-  _signalBus = container.Resolve<::Platform::SignalBus>();
+void ExplosiveBall::Construct(Kiln::Container& container) {
+  _signalBus = container.Resolve<Kiln::SignalBus>();
 }
 
-void ExplosiveBall::OnCollisionEnter2D(const ::Platform::Collision2D& collision) {
+void ExplosiveBall::OnCollisionEnter2D(const Kiln::Collision2D& collision) {
   // Two balls may reach it in the same step: it bursts once.
   if (Owner().IsDestroyed() || !collision.gameObject) return;
-  if (collision.gameObject->Layer() != ::Platform::LayerMask::NameToLayer(kBallsLayerName)) return;
-  ::Platform::Vec2 hitter = collision.rigidbody ? collision.rigidbody->Position()
+  if (collision.gameObject->Layer() != Kiln::LayerMask::NameToLayer(kBallsLayerName)) return;
+  Kiln::Vec2 hitter = collision.rigidbody ? collision.rigidbody->Position()
                                                 : collision.gameObject->GetTransform().Position().XY();
-  ::Platform::GameObject::Destroy(Owner());
-  _signalBus->Fire(BallExplodedSignal{::Platform::Vec3(hitter, 0.0f)});
+  Kiln::GameObject::Destroy(Owner());
+  _signalBus->Fire(BallExplodedSignal{Kiln::Vec3(hitter, 0.0f)});
 }
 
 }  // namespace App::Level

@@ -11,20 +11,20 @@ namespace App::Level {
 
 // A ball sitting on a platform that bursts when a ball (an object on the layer "Balls") hits it
 // and announces the burst with BallExplodedSignal at the position of the ball that hit it.
-class ExplosiveBall : public ::Platform::ComponentOf<ExplosiveBall> {
+class ExplosiveBall : public Kiln::ComponentOf<ExplosiveBall> {
  public:
   using Factory = TemplateFactory<ExplosiveBall>;
   static constexpr const char* kBallsLayerName = "Balls";
 
-  void Construct(::Platform::Container& container) override;
-  void OnCollisionEnter2D(const ::Platform::Collision2D& collision) override;
+  void Construct(Kiln::Container& container) override;
+  void OnCollisionEnter2D(const Kiln::Collision2D& collision) override;
 
   // Lets holders of a pointer to this ball see that it is gone.
-  const ::Platform::LifetimeToken& Lifetime() const { return _lifetime; }
+  const Kiln::LifetimeToken& Lifetime() const { return _lifetime; }
 
  private:
-  ::Platform::LifetimeToken _lifetime;
-  std::shared_ptr<::Platform::SignalBus> _signalBus;
+  Kiln::LifetimeToken _lifetime;
+  std::shared_ptr<Kiln::SignalBus> _signalBus;
 };
 
 }  // namespace App::Level

@@ -12,7 +12,7 @@
 namespace App::Level {
 
 Level::Level(std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> modalNavigator,
-             std::shared_ptr<Game::IGameService> gameService, std::shared_ptr<::Platform::SignalBus> signalBus,
+             std::shared_ptr<Game::IGameService> gameService, std::shared_ptr<Kiln::SignalBus> signalBus,
              std::shared_ptr<Configs::Level::LevelConfig> levelConfig,
              std::shared_ptr<Services::Audio::IAudioService> audioService,
              std::shared_ptr<Services::Vibration::IVibrationService> vibrationService)
@@ -39,17 +39,17 @@ int32_t Level::CountExplosiveBalls(const Configs::Level::LevelConfig& level) {
 void Level::Tick() {
   if (!_shouldStartTimer) return;
   if (_timer >= 0.0f) {
-    _timer -= ::Platform::FrameLoop::Current()->Time().deltaTime;
+    _timer -= Kiln::FrameLoop::Current()->Time().deltaTime;
     return;
   }
   if (_explodedBallsCount < _explosionBallsCount) {
-    ::Platform::Log::Info("Level lost: " + std::to_string(_explodedBallsCount) + " of " +
+    Kiln::Log::Info("Level lost: " + std::to_string(_explodedBallsCount) + " of " +
                           std::to_string(_explosionBallsCount) + " explosive balls burst");
     auto modal = _modalNavigator->Enqueue<UI::Modals::RestartLevelModal>();
     modal->Initialize(_explodedBallsCount, _explosionBallsCount);
     _signalBus->Unsubscribe(_ballExplodedSubscription);
   } else {
-    ::Platform::Log::Info("Level won: all " + std::to_string(_explosionBallsCount) + " explosive balls burst");
+    Kiln::Log::Info("Level won: all " + std::to_string(_explosionBallsCount) + " explosive balls burst");
     _gameService->FinishLevel();
     _modalNavigator->Enqueue<UI::Modals::NextLevelModal>();
     _signalBus->Unsubscribe(_ballOnBottomSubscription);
@@ -66,9 +66,9 @@ void Level::LateDispose() {
 
 void Level::HandleBallExplosion() {
   _explodedBallsCount += 1;
-  ::Platform::Log::Info("Explosive ball burst (" + std::to_string(_explodedBallsCount) + " of " +
+  Kiln::Log::Info("Explosive ball burst (" + std::to_string(_explodedBallsCount) + " of " +
                         std::to_string(_explosionBallsCount) + ")");
-  Services::Audio::AudioSourceType type = _ballExplosionSources[::Platform::Random::RangeInt(0, 2)];
+  Services::Audio::AudioSourceType type = _ballExplosionSources[Kiln::Random::RangeInt(0, 2)];
   if (auto source = _audioService->GetSource(type)) source->Play();
   if (_explodedBallsCount == _explosionBallsCount) ArmTimer(kAllBallsExplodedTimer);
 }

@@ -18,7 +18,7 @@ namespace App::Level {
 // The referee of one level: counts the bursts and, after a countdown that the last burst, the
 // player ball reaching the bottom or the camera finishing starts, records a won level and shows
 // the next-level modal, or shows the restart modal with the burst count.
-class Level : public ::Platform::ITickable, public ::Platform::ILateDisposable {
+class Level : public Kiln::ITickable, public Kiln::ILateDisposable {
  public:
   static constexpr float kStartTimer = 3.0f;
   static constexpr float kAllBallsExplodedTimer = 5.0f;
@@ -26,7 +26,7 @@ class Level : public ::Platform::ITickable, public ::Platform::ILateDisposable {
   static constexpr float kCameraOnFinishTimer = 2.0f;
 
   Level(std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> modalNavigator,
-        std::shared_ptr<Game::IGameService> gameService, std::shared_ptr<::Platform::SignalBus> signalBus,
+        std::shared_ptr<Game::IGameService> gameService, std::shared_ptr<Kiln::SignalBus> signalBus,
         std::shared_ptr<Configs::Level::LevelConfig> levelConfig, std::shared_ptr<Services::Audio::IAudioService> audioService,
         std::shared_ptr<Services::Vibration::IVibrationService> vibrationService);
 
@@ -47,7 +47,7 @@ class Level : public ::Platform::ITickable, public ::Platform::ILateDisposable {
 
   std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> _modalNavigator;
   std::shared_ptr<Game::IGameService> _gameService;
-  std::shared_ptr<::Platform::SignalBus> _signalBus;
+  std::shared_ptr<Kiln::SignalBus> _signalBus;
   std::shared_ptr<Services::Audio::IAudioService> _audioService;
   std::shared_ptr<Services::Vibration::IVibrationService> _vibrationService;
   int32_t _explodedBallsCount = 0;
@@ -57,9 +57,9 @@ class Level : public ::Platform::ITickable, public ::Platform::ILateDisposable {
   std::array<Services::Audio::AudioSourceType, 3> _ballExplosionSources{
       Services::Audio::AudioSourceType::BallExplosion1, Services::Audio::AudioSourceType::BallExplosion2,
       Services::Audio::AudioSourceType::BallExplosion3};
-  ::Platform::SubscriptionId _ballExplodedSubscription = 0;
-  ::Platform::SubscriptionId _ballOnBottomSubscription = 0;
-  ::Platform::SubscriptionId _cameraOnFinishSubscription = 0;
+  Kiln::SubscriptionId _ballExplodedSubscription = 0;
+  Kiln::SubscriptionId _ballOnBottomSubscription = 0;
+  Kiln::SubscriptionId _cameraOnFinishSubscription = 0;
 };
 
 }  // namespace App::Level

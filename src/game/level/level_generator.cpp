@@ -11,10 +11,10 @@
 
 namespace App::Level {
 
-using ::Platform::Vec2;
-using ::Platform::Vec3;
+using Kiln::Vec2;
+using Kiln::Vec3;
 
-void LevelGenerator::Construct(::Platform::Container& container) {
+void LevelGenerator::Construct(Kiln::Container& container) {
   _levelConfig = container.Resolve<Configs::Level::LevelConfig>();
   _explosiveBallFactory = container.Resolve<ExplosiveBall::Factory>();
   _platformFactory = container.Resolve<App::Platform::Platform::Factory>();
@@ -35,27 +35,27 @@ float LevelGenerator::LowestPlatformY(const Configs::Level::LevelConfig& level) 
 }
 
 void LevelGenerator::SetupWalls() {
-  const ::Platform::Camera* camera = ::Platform::Camera::Main();
+  const Kiln::Camera* camera = Kiln::Camera::Main();
   if (!camera) throw std::logic_error("LevelGenerator needs a live main camera to fit the walls to");
   float minY = LowestPlatformY(*_levelConfig);
   float halfWidth = camera->OrthographicHalfHeight() * camera->Aspect();
   float wallHeight = std::max(std::fabs(minY), kMinWallHeight);
 
-  auto place = [](::Platform::BoxCollider2D& box, float x, float y) {
+  auto place = [](Kiln::BoxCollider2D& box, float x, float y) {
     box.GetTransform().SetPosition(Vec3(x, y, 0.0f));
   };
-  ::Platform::BoxCollider2D& left = *_bounds.leftWall;
-  ::Platform::BoxCollider2D& right = *_bounds.rightWall;
+  Kiln::BoxCollider2D& left = *_bounds.leftWall;
+  Kiln::BoxCollider2D& right = *_bounds.rightWall;
   place(left, -0.5f * left.Size().x - halfWidth, left.GetTransform().Position().y);
   place(right, halfWidth + 0.5f * right.Size().x, right.GetTransform().Position().y);
   left.SetSize({left.Size().x, wallHeight});
   right.SetSize({right.Size().x, wallHeight});
 
-  ::Platform::BoxCollider2D& floor = *_bounds.floor;
+  Kiln::BoxCollider2D& floor = *_bounds.floor;
   floor.SetSize({halfWidth, floor.Size().y});
   place(floor, floor.GetTransform().Position().x, minY - 5.0f);
 
-  ::Platform::BoxCollider2D& checker = *_bounds.ballChecker;
+  Kiln::BoxCollider2D& checker = *_bounds.ballChecker;
   checker.SetSize({halfWidth, checker.Size().y});
   place(checker, checker.GetTransform().Position().x, minY - 1.0f);
 
@@ -66,7 +66,7 @@ void LevelGenerator::Build() {
   _playerBall->GetTransform().SetPosition(_levelConfig->playerBallPosition);
 
   for (const Configs::Level::Platform& record : _levelConfig->platforms) {
-    ::Platform::Transform& platform = record.type == Configs::Level::PlatformType::Static
+    Kiln::Transform& platform = record.type == Configs::Level::PlatformType::Static
                                           ? _platformFactory->Create().GetTransform()
                                           : _bouncyPlatformFactory->Create().GetTransform();
     platform.SetPosition(Vec3(record.position.x, record.position.y, 0.0f));
@@ -83,7 +83,7 @@ void LevelGenerator::Build() {
   }
 }
 
-void LevelGenerator::RemapReferences(const ::Platform::CloneMap& map) {
+void LevelGenerator::RemapReferences(const Kiln::CloneMap& map) {
   _bounds.leftWall = map.Map(_bounds.leftWall);
   _bounds.rightWall = map.Map(_bounds.rightWall);
   _bounds.floor = map.Map(_bounds.floor);

@@ -19,7 +19,7 @@ namespace App::Level {
 // Turns the level's configuration into objects when the level scene starts: fits the walls,
 // floor, ball checker and water to the camera's view and the lowest platform, places the player
 // ball and builds the platforms with their explosive balls.
-class LevelGenerator : public ::Platform::ComponentOf<LevelGenerator> {
+class LevelGenerator : public Kiln::ComponentOf<LevelGenerator> {
  public:
   // Height given to the walls when the lowest platform lies at y = 0 (a box needs a size).
   static constexpr float kMinWallHeight = 0.01f;
@@ -27,11 +27,11 @@ class LevelGenerator : public ::Platform::ComponentOf<LevelGenerator> {
   static constexpr float kBallHeightAbovePlatform = 0.51f;
 
   struct Bounds {
-    ::Platform::BoxCollider2D* leftWall = nullptr;
-    ::Platform::BoxCollider2D* rightWall = nullptr;
-    ::Platform::BoxCollider2D* floor = nullptr;
-    ::Platform::BoxCollider2D* ballChecker = nullptr;
-    ::Platform::Transform* waterTransform = nullptr;
+    Kiln::BoxCollider2D* leftWall = nullptr;
+    Kiln::BoxCollider2D* rightWall = nullptr;
+    Kiln::BoxCollider2D* floor = nullptr;
+    Kiln::BoxCollider2D* ballChecker = nullptr;
+    Kiln::Transform* waterTransform = nullptr;
   };
 
   LevelGenerator() = default;
@@ -39,11 +39,11 @@ class LevelGenerator : public ::Platform::ComponentOf<LevelGenerator> {
 
   // Takes the level's configuration, the explosive-ball, platform and bouncy-platform factories
   // and the scene's player ball.
-  void Construct(::Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   // Runs SetupWalls and the build, before the level's first update. (Not at Awake: the scene
   // wakes its root objects while walking their list, which must not grow under it.)
   void Start() override;
-  void RemapReferences(const ::Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
   // The smallest y over the level's platforms; 0 for a level without platforms.
   static float LowestPlatformY(const Configs::Level::LevelConfig& level);

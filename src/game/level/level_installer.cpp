@@ -12,8 +12,8 @@
 
 namespace App::Level {
 
-void LevelInstaller::InstallBindings(::Platform::Scene& scene, ::Platform::Container& container) {
-  auto bus = container.Resolve<::Platform::SignalBus>();
+void LevelInstaller::InstallBindings(Kiln::Scene& scene, Kiln::Container& container) {
+  auto bus = container.Resolve<Kiln::SignalBus>();
   // A handler removed after the level's decision (or never present, in tests) must not turn a
   // later fire into an error.
   bus->DeclareSignal<BallExplodedSignal>(true);
@@ -22,11 +22,11 @@ void LevelInstaller::InstallBindings(::Platform::Scene& scene, ::Platform::Conta
   bus->DeclareSignal<CameraOnFinishSignal>(true);
 
   container.Bind<Level>()
-      .As<::Platform::ITickable>()
-      .As<::Platform::ILateDisposable>()
-      .FromFactory([](::Platform::Container& c) {
+      .As<Kiln::ITickable>()
+      .As<Kiln::ILateDisposable>()
+      .FromFactory([](Kiln::Container& c) {
         return std::make_shared<Level>(c.Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals),
-                                       c.Resolve<Game::IGameService>(), c.Resolve<::Platform::SignalBus>(),
+                                       c.Resolve<Game::IGameService>(), c.Resolve<Kiln::SignalBus>(),
                                        c.Resolve<Configs::Level::LevelConfig>(), c.Resolve<Services::Audio::IAudioService>(),
                                        c.Resolve<Services::Vibration::IVibrationService>());
       })
@@ -40,7 +40,7 @@ void LevelInstaller::InstallBindings(::Platform::Scene& scene, ::Platform::Conta
   BindFactories(scene, container);
 }
 
-void LevelInstaller::BindFactories(::Platform::Scene& scene, ::Platform::Container& container) {
+void LevelInstaller::BindFactories(Kiln::Scene& scene, Kiln::Container& container) {
   container.Bind<ExplosiveBall::Factory>().FromInstance(
       std::make_shared<ExplosiveBall::Factory>(_authored.explosiveBallTemplate, scene, container));
   container.Bind<App::Platform::Platform::Factory>().FromInstance(

@@ -18,20 +18,20 @@ class LevelInstaller {
  public:
   struct Authored {
     App::Player::PlayerBall* playerBall = nullptr;
-    std::shared_ptr<const ::Platform::GameObject> spawnedBallTemplate;
-    std::shared_ptr<const ::Platform::GameObject> explosiveBallTemplate;
-    std::shared_ptr<const ::Platform::GameObject> staticPlatformTemplate;
-    std::shared_ptr<const ::Platform::GameObject> bouncyPlatformTemplate;
+    std::shared_ptr<const Kiln::GameObject> spawnedBallTemplate;
+    std::shared_ptr<const Kiln::GameObject> explosiveBallTemplate;
+    std::shared_ptr<const Kiln::GameObject> staticPlatformTemplate;
+    std::shared_ptr<const Kiln::GameObject> bouncyPlatformTemplate;
   };
 
   explicit LevelInstaller(Authored authored) : _authored(std::move(authored)) {}
 
   // The binding step, run while the scene's container is built. Needs the scene's signal bus and
   // the modal navigator bound first; factories make their objects in `scene`.
-  void InstallBindings(::Platform::Scene& scene, ::Platform::Container& container);
+  void InstallBindings(Kiln::Scene& scene, Kiln::Container& container);
 
  private:
-  void BindFactories(::Platform::Scene& scene, ::Platform::Container& container);
+  void BindFactories(Kiln::Scene& scene, Kiln::Container& container);
 
   Authored _authored;
 };

@@ -35,21 +35,21 @@ void LevelManager::Update() {
   }
 }
 
-::Platform::Task<void> LevelManager::LoadLevel() {
-  co_await ::Platform::Delay(_authored.transitionTime);
-  co_await ::Platform::Delay(kHoldSeconds);
-  co_await ::Platform::Delay(_authored.transitionTime);
-  ::Platform::SceneManager& scenes = ::Platform::SceneManager::Current();
+Kiln::Task<void> LevelManager::LoadLevel() {
+  co_await Kiln::Delay(_authored.transitionTime);
+  co_await Kiln::Delay(kHoldSeconds);
+  co_await Kiln::Delay(_authored.transitionTime);
+  Kiln::SceneManager& scenes = Kiln::SceneManager::Current();
   int next = scenes.ActiveScene()->BuildIndex() + 1;
   // The scene manager refuses a build index it does not have: the last scene of the build has no
   // successor, and nothing is loaded.
   try {
-    scenes.LoadSceneAsync(next, ::Platform::LoadSceneMode::Single);
+    scenes.LoadSceneAsync(next, Kiln::LoadSceneMode::Single);
   } catch (const std::invalid_argument&) {
   }
 }
 
-void LevelManager::RemapReferences(const ::Platform::CloneMap& map) {
+void LevelManager::RemapReferences(const Kiln::CloneMap& map) {
   for (auto*& ball : _authored.explosiveBalls) ball = map.Map(ball);
   _authored.levelCompleteUI = map.Map(_authored.levelCompleteUI);
   for (auto*& star : _authored.stars) star = map.Map(star);

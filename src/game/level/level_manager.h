@@ -12,15 +12,15 @@ namespace App::Level {
 
 // For levels authored as whole scenes: once every authored explosive ball has burst, waits and
 // loads the scene with the next build index. Not connected to Level or the game service.
-class LevelManager : public ::Platform::Component {
+class LevelManager : public Kiln::Component {
  public:
   static constexpr double kHoldSeconds = 1.5;
 
   struct Authored {
     std::vector<ExplosiveBall*> explosiveBalls;
-    ::Platform::GameObject* levelCompleteUI = nullptr;
+    Kiln::GameObject* levelCompleteUI = nullptr;
     float transitionTime = 1.0f;
-    std::vector<::Platform::GameObject*> stars;
+    std::vector<Kiln::GameObject*> stars;
   };
 
   LevelManager() = default;
@@ -31,23 +31,23 @@ class LevelManager : public ::Platform::Component {
   // How many of the authored explosive balls no longer exist (burst or destroyed).
   int GetExplodedBallsCount() const;
   bool IsAllBallsAreExploded() const { return _isAllBallsAreExploded; }
-  const std::deque<::Platform::GameObject*>& StarsQueue() const { return _starsQueue; }
+  const std::deque<Kiln::GameObject*>& StarsQueue() const { return _starsQueue; }
 
   void Awake() override;
   void Start() override;
   void Update() override;
   std::unique_ptr<Component> Clone() const override { return std::make_unique<LevelManager>(*this); }
-  void RemapReferences(const ::Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
  private:
-  ::Platform::Task<void> LoadLevel();
+  Kiln::Task<void> LoadLevel();
 
   Authored _authored;
   std::vector<std::weak_ptr<const void>> _ballWatches;
-  std::deque<::Platform::GameObject*> _starsQueue;
+  std::deque<Kiln::GameObject*> _starsQueue;
   bool _isAllBallsAreExploded = false;
   // Destroying the component cancels a load still waiting.
-  ::Platform::Task<void> _loading;
+  Kiln::Task<void> _loading;
 };
 
 }  // namespace App::Level

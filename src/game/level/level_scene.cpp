@@ -41,13 +41,13 @@
 namespace App::Level {
 namespace {
 
-using ::Platform::Color;
-using ::Platform::GameObject;
-using ::Platform::Sprite;
-using ::Platform::SpriteRenderer;
-using ::Platform::SpriteShape;
-using ::Platform::Vec2;
-using ::Platform::Vec3;
+using Kiln::Color;
+using Kiln::GameObject;
+using Kiln::Sprite;
+using Kiln::SpriteRenderer;
+using Kiln::SpriteShape;
+using Kiln::Vec2;
+using Kiln::Vec3;
 
 // World layout: a portrait view 18 units high; the camera starts at y = -1 and scrolls down to
 // the lowest platform once the ball is launched.
@@ -75,7 +75,7 @@ constexpr Color kBouncyPlatformColor = Color::FromHex(0x46D39A);
 const std::vector<Color> kSpawnedPalette = {Color::FromHex(0xFF5E7E), Color::FromHex(0xFFC53D), Color::FromHex(0x4DD6FF),
                                             Color::FromHex(0x9B7BFF), Color::FromHex(0x5BEA8E), Color::FromHex(0xFF9F43)};
 
-int Layer(const char* name) { return ::Platform::LayerMask::NameToLayer(name); }
+int Layer(const char* name) { return Kiln::LayerMask::NameToLayer(name); }
 
 SpriteRenderer& AddSprite(GameObject& object, Sprite sprite, Vec2 size, Color color, int order) {
   auto& renderer = object.AddComponent<SpriteRenderer>();
@@ -86,21 +86,21 @@ SpriteRenderer& AddSprite(GameObject& object, Sprite sprite, Vec2 size, Color co
   return renderer;
 }
 
-::Platform::BoxCollider2D& AddBox(::Platform::Scene& scene, const std::string& name, Vec2 size, Vec3 position,
+Kiln::BoxCollider2D& AddBox(Kiln::Scene& scene, const std::string& name, Vec2 size, Vec3 position,
                                   bool trigger) {
   GameObject& object = GameObject::Create(name, scene);
   object.SetLayer(Layer("Walls"));
   object.GetTransform().SetPosition(position);
-  auto& box = object.AddComponent<::Platform::BoxCollider2D>();
+  auto& box = object.AddComponent<Kiln::BoxCollider2D>();
   box.SetSize(size);
   box.SetTrigger(trigger);
   return box;
 }
 
-::Platform::Rigidbody2D& AddBall(GameObject& object, float radius, float mass, float bounciness) {
-  auto& body = object.AddComponent<::Platform::Rigidbody2D>();
+Kiln::Rigidbody2D& AddBall(GameObject& object, float radius, float mass, float bounciness) {
+  auto& body = object.AddComponent<Kiln::Rigidbody2D>();
   body.SetMass(mass);
-  auto& circle = object.AddComponent<::Platform::CircleCollider2D>();
+  auto& circle = object.AddComponent<Kiln::CircleCollider2D>();
   circle.SetRadius(radius);
   circle.SetBounciness(bounciness);
   circle.SetFriction(0.2f);
@@ -122,7 +122,7 @@ std::shared_ptr<const GameObject> BuildSpawnedBallTemplate() {
 std::shared_ptr<const GameObject> BuildExplosiveBallTemplate() {
   auto ball = GameObject::CreateTemplate("ExplosiveBall");
   ball->SetLayer(Layer("Platforms"));
-  ball->AddComponent<::Platform::CircleCollider2D>().SetRadius(kExplosiveBallRadius);
+  ball->AddComponent<Kiln::CircleCollider2D>().SetRadius(kExplosiveBallRadius);
   float d = 2 * kExplosiveBallRadius;
   AddSprite(*ball, Sprite::Shape(SpriteShape::Circle), {d * 1.45f, d * 1.45f}, kExplosiveGlow, 8);
   AddSprite(*ball, Sprite::Shape(SpriteShape::Circle), {d * 1.12f, d * 1.12f}, kExplosiveGlow.WithAlpha(0.9f), 9);
@@ -136,7 +136,7 @@ std::shared_ptr<const GameObject> BuildPlatformTemplate(const std::string& name,
   auto platform = GameObject::CreateTemplate(name);
   platform->SetLayer(Layer("Platforms"));
   platform->GetTransform().SetLocalScale(kPlatformTemplateScale);
-  auto& box = platform->AddComponent<::Platform::BoxCollider2D>();
+  auto& box = platform->AddComponent<Kiln::BoxCollider2D>();
   box.SetBounciness(bounciness);
   box.SetFriction(0.3f);
   AddSprite(*platform, Sprite::RoundedRect(0.5f), {1.0f, 1.0f}, color, 5);
@@ -144,12 +144,12 @@ std::shared_ptr<const GameObject> BuildPlatformTemplate(const std::string& name,
   return Share(std::move(platform));
 }
 
-App::Player::PlayerBall& BuildPlayerBall(::Platform::Scene& scene) {
+App::Player::PlayerBall& BuildPlayerBall(Kiln::Scene& scene) {
   GameObject& ball = GameObject::Create("PlayerBall", scene);
   ball.SetLayer(Layer("Balls"));
   ball.GetTransform().SetPosition(Vec3(0.0f, 5.0f, 0.0f));
   // It waits in place until the first launch.
-  AddBall(ball, kPlayerBallRadius, 1.0f, 0.35f).SetBodyType(::Platform::BodyType::Kinematic);
+  AddBall(ball, kPlayerBallRadius, 1.0f, 0.35f).SetBodyType(Kiln::BodyType::Kinematic);
   AddSprite(ball, Sprite::Shape(SpriteShape::Ball), {2 * kPlayerBallRadius, 2 * kPlayerBallRadius}, kPlayerBallColor, 30);
 
   GameObject& dots = GameObject::Create("TrajectoryDots", &ball.GetTransform());
@@ -165,9 +165,9 @@ App::Player::PlayerBall& BuildPlayerBall(::Platform::Scene& scene) {
   return ball.AddComponent<App::Player::PlayerBall>();
 }
 
-GameObject& BuildExplosionEffect(::Platform::Scene& scene) {
+GameObject& BuildExplosionEffect(Kiln::Scene& scene) {
   GameObject& effect = GameObject::Create("Explosions", scene);
-  auto& particles = effect.AddComponent<::Platform::ParticleSystem>();
+  auto& particles = effect.AddComponent<Kiln::ParticleSystem>();
   particles.startLifetime = {0.4f, 0.9f};
   particles.startSpeed = {3.0f, 8.0f};
   particles.startSize = {0.14f, 0.34f};
@@ -182,10 +182,10 @@ GameObject& BuildExplosionEffect(::Platform::Scene& scene) {
 
 // The water below the lowest platform (placed by the level generator): a rippling surface, a
 // bobbing buoyancy and splashes of drops and bubbles.
-GameObject& BuildWater(::Platform::Scene& scene) {
+GameObject& BuildWater(Kiln::Scene& scene) {
   auto splash = GameObject::CreateTemplate("Splash");
   auto& fx = splash->AddComponent<App::Water::Water2DSplashFX>();
-  auto& drops = GameObject::Create("Drops", &splash->GetTransform()).AddComponent<::Platform::ParticleSystem>();
+  auto& drops = GameObject::Create("Drops", &splash->GetTransform()).AddComponent<Kiln::ParticleSystem>();
   drops.startLifetime = {0.5f, 0.9f};
   drops.startSpeed = {3.0f, 5.0f};
   drops.startSize = {0.08f, 0.16f};
@@ -193,7 +193,7 @@ GameObject& BuildWater(::Platform::Scene& scene) {
   drops.gravityModifier = 1.0f;
   drops.coneAngle = 35.0f;
   drops.sortingOrder = 45;
-  auto& bubbles = GameObject::Create("Bubbles", &splash->GetTransform()).AddComponent<::Platform::ParticleSystem>();
+  auto& bubbles = GameObject::Create("Bubbles", &splash->GetTransform()).AddComponent<Kiln::ParticleSystem>();
   bubbles.startLifetime = {0.6f, 1.2f};
   bubbles.startSpeed = {0.3f, 1.0f};
   bubbles.startSize = {0.06f, 0.14f};
@@ -217,7 +217,7 @@ GameObject& BuildWater(::Platform::Scene& scene) {
 }
 
 // The progress bar across the top with its three stars, and the score in the upper left.
-void BuildHud(::Platform::Transform& canvas) {
+void BuildHud(Kiln::Transform& canvas) {
   namespace Kit = UI::Kit;
   constexpr Vec2 kBarSize{360.0f, 34.0f};
   constexpr Vec2 kBarPosition{0.0f, 570.0f};
@@ -225,7 +225,7 @@ void BuildHud(::Platform::Transform& canvas) {
   Kit::AddImage(track, Kit::Pill(Color(1.0f, 1.0f, 1.0f, 0.25f))).raycastTarget = false;
   GameObject& bar = Kit::AddElement(canvas, "ProgressBar", kBarSize, kBarPosition);
   auto& fill = Kit::AddImage(bar, Kit::Pill(Kit::kAccentColor, "progress_fill"));
-  fill.type = ::Platform::ImageType::Filled;
+  fill.type = Kiln::ImageType::Filled;
   fill.raycastTarget = false;
 
   ProgressBar::Layout layout;
@@ -242,12 +242,12 @@ void BuildHud(::Platform::Transform& canvas) {
   constexpr Vec2 kScoreSize{130.0f, 60.0f};
   GameObject& score = Kit::AddElement(canvas, "PlayerScores", kScoreSize, {-280.0f, 570.0f});
   Kit::AddImage(score, Kit::Pill(Color(0.0f, 0.0f, 0.0f, 0.25f))).raycastTarget = false;
-  auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 34.0f, ::Platform::kWhite, kScoreSize);
+  auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 34.0f, Kiln::kWhite, kScoreSize);
   score.AddComponent<PlayerScoresWidget>(&text);
 }
 
 // The modal queue navigator over the whole interface, with the game's three modals.
-void BuildModalsNavigator(::Platform::Transform& canvas, ::Platform::Container& container) {
+void BuildModalsNavigator(Kiln::Transform& canvas, Kiln::Container& container) {
   GameObject& root = UI::Kit::AddStretchedElement(canvas, Corvel::Navigation::NavigatorsId::Modals);
   auto& installer = root.AddComponent<Corvel::Navigation::Queue::QueueNavigatorInstaller>();
   installer.SetNavigatorId(Corvel::Navigation::NavigatorsId::Modals);
@@ -261,12 +261,12 @@ void BuildModalsNavigator(::Platform::Transform& canvas, ::Platform::Container& 
 
 }  // namespace
 
-void BuildLevelScene(::Platform::Scene& scene, ::Platform::Container& container) {
-  ::Platform::SignalBusInstaller::Install(container);
+void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
+  Kiln::SignalBusInstaller::Install(container);
   // No ball moves further in one physics step than the band it would have to cross (its
   // diameter plus the thinnest platform), so discrete collision misses no contact; continuous
   // collision would cost more than the rest of the step once hundreds of balls rest in a pile.
-  ::Platform::PhysicsSystem& physics = ::Platform::PhysicsSystem::Current();
+  Kiln::PhysicsSystem& physics = Kiln::PhysicsSystem::Current();
   physics.World().SetContinuousCollision(false);
   // Balls pass through each other: a shower bursts explosive balls, bounces off platforms and
   // floats, while a pile of hundreds of balls touching each other would cost most of a frame.
@@ -276,7 +276,7 @@ void BuildLevelScene(::Platform::Scene& scene, ::Platform::Container& container)
   // The camera goes live first: the level generator fits the walls to its view.
   GameObject& cameraObject = GameObject::Create("Main Camera", scene);
   cameraObject.GetTransform().SetPosition(Vec3(0.0f, kCameraStartY, -10.0f));
-  auto& camera = cameraObject.AddComponent<::Platform::Camera>();
+  auto& camera = cameraObject.AddComponent<Kiln::Camera>();
   camera.orthographicSize = kViewHalfHeight;
   camera.backgroundColor = kSkyTop;
   camera.gradientBottom = kSkyBottom;
@@ -300,8 +300,8 @@ void BuildLevelScene(::Platform::Scene& scene, ::Platform::Container& container)
   BuildExplosionEffect(scene);
 
   GameObject& canvasObject = GameObject::Create("Canvas", scene);
-  canvasObject.AddComponent<::Platform::Canvas>();
-  canvasObject.AddComponent<::Platform::RectTransform>().Stretch();
+  canvasObject.AddComponent<Kiln::Canvas>();
+  canvasObject.AddComponent<Kiln::RectTransform>().Stretch();
   BuildHud(canvasObject.GetTransform());
   UI::Widgets::BuildSettingsWidget(canvasObject.GetTransform());
   BuildModalsNavigator(canvasObject.GetTransform(), container);

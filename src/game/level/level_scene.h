@@ -9,6 +9,6 @@ namespace App::Level {
 // templates, the interface (progress bar, score, settings, modal navigator) and the level's
 // container bindings. Expects the level's LevelConfig bound in `container` and the application
 // services (game, audio, vibration, settings) in its parent.
-void BuildLevelScene(::Platform::Scene& scene, ::Platform::Container& container);
+void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container);
 
 }  // namespace App::Level

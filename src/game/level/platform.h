@@ -6,7 +6,7 @@
 namespace App::Platform {
 
 // Marks a static platform. How it looks and how it bounces comes from its authored template.
-class Platform : public ::Platform::ComponentOf<Platform> {
+class Platform : public Kiln::ComponentOf<Platform> {
  public:
   using Factory = App::Level::TemplateFactory<Platform>;
 };

@@ -9,14 +9,14 @@
 namespace App::Level {
 
 void PlayerScoresWidget::Start() {
-  _scoreText->text = std::to_string(::Platform::Engine::Current().Prefs().GetInt(Game::GameService::kPlayerScoreKey, 0));
+  _scoreText->text = std::to_string(Kiln::Engine::Current().Prefs().GetInt(Game::GameService::kPlayerScoreKey, 0));
 }
 
 void PlayerScoresWidget::AddScores() {
-  ::Platform::PreferenceStore& prefs = ::Platform::Engine::Current().Prefs();
+  Kiln::PreferenceStore& prefs = Kiln::Engine::Current().Prefs();
   prefs.SetInt(Game::GameService::kPlayerScoreKey, prefs.GetInt(Game::GameService::kPlayerScoreKey, 0) + kScoresPerAdd);
 }
 
-void PlayerScoresWidget::RemapReferences(const ::Platform::CloneMap& map) { _scoreText = map.Map(_scoreText); }
+void PlayerScoresWidget::RemapReferences(const Kiln::CloneMap& map) { _scoreText = map.Map(_scoreText); }
 
 }  // namespace App::Level

@@ -6,20 +6,20 @@
 namespace App::Level {
 
 // Shows the player's total score ("player_score").
-class PlayerScoresWidget : public ::Platform::ComponentOf<PlayerScoresWidget> {
+class PlayerScoresWidget : public Kiln::ComponentOf<PlayerScoresWidget> {
  public:
   static constexpr int kScoresPerAdd = 14;
 
   PlayerScoresWidget() = default;
-  explicit PlayerScoresWidget(::Platform::Text* scoreText) : _scoreText(scoreText) {}
+  explicit PlayerScoresWidget(Kiln::Text* scoreText) : _scoreText(scoreText) {}
 
   void Start() override;
   // Adds 14 to the stored score; meant to be bound to a control.
   void AddScores();
-  void RemapReferences(const ::Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
  private:
-  ::Platform::Text* _scoreText = nullptr;
+  Kiln::Text* _scoreText = nullptr;
 };
 
 }  // namespace App::Level

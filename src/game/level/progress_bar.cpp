@@ -10,10 +10,10 @@
 
 namespace App::Level {
 
-void ProgressBar::Construct(::Platform::Container& container) {
+void ProgressBar::Construct(Kiln::Container& container) {
   container.Resolve<Level>();
   _levelConfig = container.Resolve<Configs::Level::LevelConfig>();
-  _signalBus = container.Resolve<::Platform::SignalBus>();
+  _signalBus = container.Resolve<Kiln::SignalBus>();
   _subscription = _signalBus->Subscribe<BallExplodedSignal>([this](const BallExplodedSignal&) { HandleBallExplosion(); });
 }
 
@@ -22,7 +22,7 @@ void ProgressBar::Start() {
   _explosiveBallsCount = Level::CountExplosiveBalls(*_levelConfig);
   int32_t third = _explosiveBallsCount / 3;
   _thresholds = {static_cast<float>(third), static_cast<float>(2 * third), static_cast<float>(_explosiveBallsCount)};
-  for (::Platform::Image* image : _layout.starImages) image->SetSprite(_layout.star);
+  for (Kiln::Image* image : _layout.starImages) image->SetSprite(_layout.star);
   UpdateProgressBar(0.0f);
 }
 
@@ -46,7 +46,7 @@ void ProgressBar::HandleBallExplosion() { _explodedBallsCount += 1; }
 
 void ProgressBar::UpdateProgressBar(float score) {
   _previousExplodedBallsCount = score;
-  ::Platform::Tween::FillAmount(*_layout.progressBarImage, GetProgressValue(score) / 100.0f, kFillSeconds);
+  Kiln::Tween::FillAmount(*_layout.progressBarImage, GetProgressValue(score) / 100.0f, kFillSeconds);
   for (int star = 0; star < 3; ++star) {
     if (score >= _thresholds[star] && !_achieved[star]) {
       _achieved[star] = true;
@@ -55,7 +55,7 @@ void ProgressBar::UpdateProgressBar(float score) {
   }
   // The stars stand at the thirds of the bar, in the bar's parent space.
   auto* bar = _layout.progressBarImage->GetRectTransform();
-  ::Platform::Vec2 position = bar->LocalPosition();
+  Kiln::Vec2 position = bar->LocalPosition();
   float w = bar->Size().x / 3.0f;
   for (int star = 0; star < 3; ++star) {
     auto* rect = _layout.starImages[star]->GetRectTransform();
@@ -63,7 +63,7 @@ void ProgressBar::UpdateProgressBar(float score) {
   }
 }
 
-void ProgressBar::RemapReferences(const ::Platform::CloneMap& map) {
+void ProgressBar::RemapReferences(const Kiln::CloneMap& map) {
   _layout.progressBarImage = map.Map(_layout.progressBarImage);
   for (auto*& image : _layout.starImages) image = map.Map(image);
 }

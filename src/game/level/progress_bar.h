@@ -16,27 +16,27 @@ namespace App::Level {
 
 // The level's progress: a bar filled with the share of burst explosive balls and three stars lit
 // at one third, two thirds and all of them. Display only; the stored stars are decided elsewhere.
-class ProgressBar : public ::Platform::ComponentOf<ProgressBar>, public ::Platform::ILateDisposable {
+class ProgressBar : public Kiln::ComponentOf<ProgressBar>, public Kiln::ILateDisposable {
  public:
   static constexpr float kFillSeconds = 0.2f;
 
   struct Layout {
-    ::Platform::Image* progressBarImage = nullptr;
-    ::Platform::Sprite filledStar;
-    ::Platform::Sprite star;
-    std::array<::Platform::Image*, 3> starImages{};
+    Kiln::Image* progressBarImage = nullptr;
+    Kiln::Sprite filledStar;
+    Kiln::Sprite star;
+    std::array<Kiln::Image*, 3> starImages{};
   };
 
   ProgressBar() = default;
   explicit ProgressBar(Layout layout) : _layout(std::move(layout)) {}
 
   // Takes the level (not kept), the level's configuration and the signal bus.
-  void Construct(::Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void Start() override;
   void Update() override;
   void LateDispose() override;
   void OnDestroy() override { LateDispose(); }
-  void RemapReferences(const ::Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
   // The share of the level's explosive balls that `value` bursts make, in percent. A level
   // without explosive balls counts as complete (100).
@@ -56,8 +56,8 @@ class ProgressBar : public ::Platform::ComponentOf<ProgressBar>, public ::Platfo
   std::array<float, 3> _thresholds{};
   std::array<bool, 3> _achieved{};
   std::shared_ptr<Configs::Level::LevelConfig> _levelConfig;
-  std::shared_ptr<::Platform::SignalBus> _signalBus;
-  ::Platform::SubscriptionId _subscription = 0;
+  std::shared_ptr<Kiln::SignalBus> _signalBus;
+  Kiln::SubscriptionId _subscription = 0;
 };
 
 }  // namespace App::Level

@@ -9,19 +9,19 @@
 namespace App::Level {
 
 void SpawnedBall::OnSpawnBall() {
-  float vertical = ::Platform::Random::Range(0.5f * _upForce, _upForce);
-  float horizontal = ::Platform::Random::Range(-_sideForce, _sideForce);
-  if (auto* body = Owner().GetComponent<::Platform::Rigidbody2D>()) body->SetVelocity({horizontal, vertical});
+  float vertical = Kiln::Random::Range(0.5f * _upForce, _upForce);
+  float horizontal = Kiln::Random::Range(-_sideForce, _sideForce);
+  if (auto* body = Owner().GetComponent<Kiln::Rigidbody2D>()) body->SetVelocity({horizontal, vertical});
 
   // An empty palette is an authoring error; the ball then keeps its template's tint.
   if (_colors.empty()) {
-    ::Platform::Log::Error("SpawnedBall \"" + Owner().Name() + "\" has no colours to pick from");
+    Kiln::Log::Error("SpawnedBall \"" + Owner().Name() + "\" has no colours to pick from");
     return;
   }
-  int index = ::Platform::Random::RangeInt(0, static_cast<int>(_colors.size()) - 1);
+  int index = Kiln::Random::RangeInt(0, static_cast<int>(_colors.size()) - 1);
   if (_spriteRenderer) _spriteRenderer->color = _colors[index];
 }
 
-void SpawnedBall::RemapReferences(const ::Platform::CloneMap& map) { _spriteRenderer = map.Map(_spriteRenderer); }
+void SpawnedBall::RemapReferences(const Kiln::CloneMap& map) { _spriteRenderer = map.Map(_spriteRenderer); }
 
 }  // namespace App::Level

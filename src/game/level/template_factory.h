@@ -17,24 +17,24 @@ class TemplateFactory {
  public:
   // Throws std::invalid_argument when the template does not carry a T: an authoring error that
   // would otherwise only show when the first object is made.
-  TemplateFactory(std::shared_ptr<const ::Platform::GameObject> objectTemplate, ::Platform::Scene& scene,
-                  ::Platform::Container& container)
+  TemplateFactory(std::shared_ptr<const Kiln::GameObject> objectTemplate, Kiln::Scene& scene,
+                  Kiln::Container& container)
       : _template(std::move(objectTemplate)), _scene(scene), _container(container) {
-    if (!_template) throw std::invalid_argument("no template for " + ::Platform::TypeName<T>());
+    if (!_template) throw std::invalid_argument("no template for " + Kiln::TypeName<T>());
     if (!_template->template GetComponent<T>()) {
-      throw std::invalid_argument("template \"" + _template->Name() + "\" has no " + ::Platform::TypeName<T>());
+      throw std::invalid_argument("template \"" + _template->Name() + "\" has no " + Kiln::TypeName<T>());
     }
   }
 
   T& Create() {
-    ::Platform::GameObject& object = ::Platform::GameObject::Instantiate(*_template, _scene, &_container);
+    Kiln::GameObject& object = Kiln::GameObject::Instantiate(*_template, _scene, &_container);
     return *object.GetComponent<T>();
   }
 
  private:
-  std::shared_ptr<const ::Platform::GameObject> _template;
-  ::Platform::Scene& _scene;
-  ::Platform::Container& _container;
+  std::shared_ptr<const Kiln::GameObject> _template;
+  Kiln::Scene& _scene;
+  Kiln::Container& _container;
 };
 
 }  // namespace App::Level

@@ -12,16 +12,16 @@
 
 namespace App::Player {
 
-using ::Platform::Vec3;
+using Kiln::Vec3;
 
 // A copy follows the same (or, inside a copied tree, the copied) target with the same speed; the
 // level state and the subscription start afresh with its own Construct.
 CameraFollow::CameraFollow(const CameraFollow& other)
-    : ::Platform::ComponentOf<CameraFollow>(other),
+    : Kiln::ComponentOf<CameraFollow>(other),
       _targetTransform(other._targetTransform),
       _smoothSpeed(other._smoothSpeed) {}
 
-void CameraFollow::Construct(::Platform::Container& container) {
+void CameraFollow::Construct(Kiln::Container& container) {
   auto level = container.Resolve<Configs::Level::LevelConfig>();
   if (level->platforms.empty()) {
     throw std::invalid_argument("CameraFollow: the level has no platforms, so it has no bottom to scroll to");
@@ -30,7 +30,7 @@ void CameraFollow::Construct(::Platform::Container& container) {
   for (const auto& platform : level->platforms) _minBallY = std::min(_minBallY, platform.position.y);
 
   if (_signalBus) _signalBus->Unsubscribe(_startMoveSubscription);
-  _signalBus = container.Resolve<::Platform::SignalBus>();
+  _signalBus = container.Resolve<Kiln::SignalBus>();
   _startMoveSubscription = _signalBus->Subscribe<Level::PlayerBallStartMoveSignal>(
       [this](const Level::PlayerBallStartMoveSignal&) { HandleStartTargetMovement(); });
 }
@@ -43,10 +43,10 @@ void CameraFollow::Start() {
 void CameraFollow::HandleStartTargetMovement() { _isTargetOnMove = true; }
 
 void CameraFollow::LateUpdate() {
-  ::Platform::Transform& camera = GetTransform();
+  Kiln::Transform& camera = GetTransform();
   const Vec3 position = camera.Position();
   if (_isTargetOnMove && position.y > _minBallY) {
-    const float step = std::fabs(_smoothSpeed * ::Platform::FrameLoop::Current()->Time().deltaTime);
+    const float step = std::fabs(_smoothSpeed * Kiln::FrameLoop::Current()->Time().deltaTime);
     camera.SetPosition({position.x, position.y - step, position.z});
   } else if (position.y - _targetPosition.y < 0.0f && !_isCameraOnFinish) {
     _isCameraOnFinish = true;
@@ -64,7 +64,7 @@ CameraFollow::~CameraFollow() {
   if (_signalBus) _signalBus->Unsubscribe(_startMoveSubscription);
 }
 
-void CameraFollow::RemapReferences(const ::Platform::CloneMap& map) {
+void CameraFollow::RemapReferences(const Kiln::CloneMap& map) {
   if (_targetTransform) _targetTransform = &map.Map(&_targetTransform->Owner())->GetTransform();
 }
 

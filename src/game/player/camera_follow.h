@@ -6,9 +6,9 @@
 #include "platform/di/signal_bus.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 class Transform;
-}  // namespace Platform
+}  // namespace Kiln
 
 namespace App::Player {
 
@@ -17,7 +17,7 @@ namespace App::Player {
 // CameraOnFinishSignal (once, and only if the camera ended strictly below). Independently it
 // fires BallOnBottomSignal (once) when the followed object is more than one unit below the
 // lowest platform. Needs the level's LevelConfig and the level scene's signal bus (Construct).
-class CameraFollow : public ::Platform::ComponentOf<CameraFollow> {
+class CameraFollow : public Kiln::ComponentOf<CameraFollow> {
  public:
   CameraFollow() = default;
   CameraFollow(const CameraFollow& other);
@@ -25,28 +25,28 @@ class CameraFollow : public ::Platform::ComponentOf<CameraFollow> {
   CameraFollow& operator=(const CameraFollow&) = delete;
 
   // Authored: the followed object (the player ball) and the scrolling speed in units per second.
-  void SetTarget(::Platform::Transform* target) { _targetTransform = target; }
+  void SetTarget(Kiln::Transform* target) { _targetTransform = target; }
   void SetSmoothSpeed(float unitsPerSecond) { _smoothSpeed = unitsPerSecond; }
   float MinBallY() const { return _minBallY; }
 
   // Throws std::invalid_argument when the level has no platforms (there is no bottom to reach).
-  void Construct(::Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void Start() override;
   void LateUpdate() override;
-  void RemapReferences(const ::Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
   void HandleStartTargetMovement();
 
  private:
-  ::Platform::Transform* _targetTransform = nullptr;
+  Kiln::Transform* _targetTransform = nullptr;
   float _smoothSpeed = 1.0f;
-  ::Platform::Vec3 _targetPosition;
+  Kiln::Vec3 _targetPosition;
   float _minBallY = 0.0f;
   bool _isShouldFinish = false;
   bool _isTargetOnMove = false;
   bool _isCameraOnFinish = false;
-  std::shared_ptr<::Platform::SignalBus> _signalBus;
-  ::Platform::SubscriptionId _startMoveSubscription = 0;
+  std::shared_ptr<Kiln::SignalBus> _signalBus;
+  Kiln::SubscriptionId _startMoveSubscription = 0;
 };
 
 }  // namespace App::Player

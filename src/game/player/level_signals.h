@@ -7,7 +7,7 @@ namespace App::Level {
 
 // An explosive ball burst; the position is that of the ball that hit it (world units).
 struct BallExplodedSignal {
-  ::Platform::Vec3 BallExplosionPosition;
+  Kiln::Vec3 BallExplosionPosition;
 };
 
 // The player ball has dropped more than one unit below the lowest platform.

@@ -13,41 +13,41 @@
 
 namespace App::Player {
 
-using ::Platform::TouchPhase;
-using ::Platform::Vec2;
-using ::Platform::Vec3;
+using Kiln::TouchPhase;
+using Kiln::Vec2;
+using Kiln::Vec3;
 
-void PlayerBall::Construct(::Platform::Container& container) {
-  _signalBus = container.Resolve<::Platform::SignalBus>();
+void PlayerBall::Construct(Kiln::Container& container) {
+  _signalBus = container.Resolve<Kiln::SignalBus>();
 }
 
 void PlayerBall::Start() {
   _trajectory = Owner().GetComponent<Trajectory>();
-  _rigidBody = Owner().GetComponent<::Platform::Rigidbody2D>();
+  _rigidBody = Owner().GetComponent<Kiln::Rigidbody2D>();
   if (!_trajectory || !_rigidBody) {
-    ::Platform::Log::Error("PlayerBall on \"" + Owner().Name() + "\" needs a Rigidbody2D and a Trajectory on its object");
+    Kiln::Log::Error("PlayerBall on \"" + Owner().Name() + "\" needs a Rigidbody2D and a Trajectory on its object");
   }
-  if (_rigidBody) _rigidBody->SetBodyType(::Platform::BodyType::Kinematic);
+  if (_rigidBody) _rigidBody->SetBodyType(Kiln::BodyType::Kinematic);
 }
 
-void PlayerBall::RemapReferences(const ::Platform::CloneMap& map) {
+void PlayerBall::RemapReferences(const Kiln::CloneMap& map) {
   _rigidBody = map.Map(_rigidBody);
   _trajectory = map.Map(_trajectory);
 }
 
 void PlayerBall::Update() {
-  const ::Platform::Input& input = ::Platform::Input::Current();
+  const Kiln::Input& input = Kiln::Input::Current();
   if (input.TouchCount() == 0) return;
-  const ::Platform::Camera* camera = ::Platform::Camera::Main();
+  const Kiln::Camera* camera = Kiln::Camera::Main();
   if (!camera) return;
-  const ::Platform::Touch& touch = input.GetTouch(0);
+  const Kiln::Touch& touch = input.GetTouch(0);
   const Vec2 worldPoint = camera->ScreenToWorldPoint(Vec3(touch.position, 0.0f)).XY();
 
   switch (touch.phase) {
     case TouchPhase::Began:
       // A press on the interface (a button, an open modal) is no aim.
-      _aiming = !(::Platform::EventSystem::HasCurrent() &&
-                  ::Platform::EventSystem::Current().Raycast(touch.position) != nullptr);
+      _aiming = !(Kiln::EventSystem::HasCurrent() &&
+                  Kiln::EventSystem::Current().Raycast(touch.position) != nullptr);
       if (!_aiming) break;
       if (_trajectory) _trajectory->Show();
       _startPoint = worldPoint;
@@ -75,10 +75,10 @@ void PlayerBall::Update() {
 void PlayerBall::Launch() {
   if (_trajectory) _trajectory->Hide();
   if (_rigidBody) {
-    _rigidBody->SetBodyType(::Platform::BodyType::Dynamic);
+    _rigidBody->SetBodyType(Kiln::BodyType::Dynamic);
     _rigidBody->AddImpulse(_force);
   }
-  ::Platform::Log::Info("Player ball launched");
+  Kiln::Log::Info("Player ball launched");
   if (_signalBus) _signalBus->Fire(Level::PlayerBallStartMoveSignal{});
 }
 

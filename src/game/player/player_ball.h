@@ -5,10 +5,10 @@
 #include "platform/core/vector_math.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 class Rigidbody2D;
 class SignalBus;
-}  // namespace Platform
+}  // namespace Kiln
 
 namespace App::Player {
 
@@ -19,32 +19,32 @@ class Trajectory;
 // It waits kinematic until the first release; every release applies the last computed force and
 // fires PlayerBallStartMoveSignal. Needs a Rigidbody2D and a Trajectory on its object and the
 // level scene's signal bus (Construct).
-class PlayerBall : public ::Platform::ComponentOf<PlayerBall> {
+class PlayerBall : public Kiln::ComponentOf<PlayerBall> {
  public:
   float PushForce() const { return _pushForce; }
   void SetPushForce(float pushForce) { _pushForce = pushForce; }
   // The impulse of the next release.
-  ::Platform::Vec2 Force() const { return _force; }
+  Kiln::Vec2 Force() const { return _force; }
 
-  void Construct(::Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void Start() override;
   void Update() override;
-  void RemapReferences(const ::Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
  private:
   void Launch();
 
-  ::Platform::Rigidbody2D* _rigidBody = nullptr;
+  Kiln::Rigidbody2D* _rigidBody = nullptr;
   Trajectory* _trajectory = nullptr;
   float _pushForce = 4.0f;
-  ::Platform::Vec2 _startPoint;
-  ::Platform::Vec2 _endPoint;
-  ::Platform::Vec2 _direction;
-  ::Platform::Vec2 _force;
+  Kiln::Vec2 _startPoint;
+  Kiln::Vec2 _endPoint;
+  Kiln::Vec2 _direction;
+  Kiln::Vec2 _force;
   float _distance = 0.0f;
   // The current touch began on the game (not on the interface) while this ball was there.
   bool _aiming = false;
-  std::shared_ptr<::Platform::SignalBus> _signalBus;
+  std::shared_ptr<Kiln::SignalBus> _signalBus;
 };
 
 }  // namespace App::Player

@@ -5,16 +5,16 @@
 
 namespace App::Player {
 
-using ::Platform::GameObject;
-using ::Platform::Vec2;
-using ::Platform::Vec3;
+using Kiln::GameObject;
+using Kiln::Vec2;
+using Kiln::Vec3;
 
 void Trajectory::Start() {
   Hide();
   PrepareDots();
 }
 
-void Trajectory::RemapReferences(const ::Platform::CloneMap& map) {
+void Trajectory::RemapReferences(const Kiln::CloneMap& map) {
   _dotsParent = map.Map(_dotsParent);
   for (auto& dot : _dotsList) dot = &map.Map(&dot->Owner())->GetTransform();
 }
@@ -43,9 +43,9 @@ void Trajectory::PrepareDots() {
 }
 
 void Trajectory::UpdateDots(Vec3 ballPos, Vec2 forceApplied) {
-  const float g = ::Platform::PhysicsSystem::Current().Gravity().Length();
+  const float g = Kiln::PhysicsSystem::Current().Gravity().Length();
   _timeStamp = _dotSpacing;
-  for (::Platform::Transform* dot : _dotsList) {
+  for (Kiln::Transform* dot : _dotsList) {
     const float t = _timeStamp;
     const float x = ballPos.x + forceApplied.x * t;
     const float y = ballPos.y + forceApplied.y * t - 0.5f * g * t * t;

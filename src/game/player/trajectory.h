@@ -6,23 +6,23 @@
 #include "platform/core/vector_math.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 class GameObject;
 class Transform;
-}  // namespace Platform
+}  // namespace Kiln
 
 namespace App::Player {
 
 // The dotted preview of the player ball's flight: `_dotsNumber` dots from `_dotTemplate` under
 // `_dotsParent`, shrinking from `_dotMaxScale` towards `_dotMinScale`, placed along the ballistic
 // path of a body of mass 1 and gravity scale 1 at steps of `_dotSpacing` seconds.
-class Trajectory : public ::Platform::ComponentOf<Trajectory> {
+class Trajectory : public Kiln::ComponentOf<Trajectory> {
  public:
   // Authored settings, made before the component starts.
   void SetDotsNumber(int dotsNumber) { _dotsNumber = dotsNumber; }
   // Shown and hidden with the preview; the dots become its children.
-  void SetDotsParent(::Platform::GameObject* dotsParent) { _dotsParent = dotsParent; }
-  void SetDotTemplate(std::shared_ptr<::Platform::GameObject> dotTemplate) { _dotTemplate = std::move(dotTemplate); }
+  void SetDotsParent(Kiln::GameObject* dotsParent) { _dotsParent = dotsParent; }
+  void SetDotTemplate(std::shared_ptr<Kiln::GameObject> dotTemplate) { _dotTemplate = std::move(dotTemplate); }
   void SetDotSpacing(float seconds) { _dotSpacing = seconds; }
   void SetDotScales(float minScale, float maxScale) {
     _dotMinScale = minScale;
@@ -30,26 +30,26 @@ class Trajectory : public ::Platform::ComponentOf<Trajectory> {
   }
 
   void Start() override;
-  void RemapReferences(const ::Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
   void Show();
   void Hide();
   // Places every dot on the path from `ballPos` with start velocity `forceApplied`.
-  void UpdateDots(::Platform::Vec3 ballPos, ::Platform::Vec2 forceApplied);
+  void UpdateDots(Kiln::Vec3 ballPos, Kiln::Vec2 forceApplied);
 
-  const std::vector<::Platform::Transform*>& Dots() const { return _dotsList; }
+  const std::vector<Kiln::Transform*>& Dots() const { return _dotsList; }
 
  private:
   void PrepareDots();
 
   int _dotsNumber = 0;
-  ::Platform::GameObject* _dotsParent = nullptr;
-  std::shared_ptr<::Platform::GameObject> _dotTemplate;
+  Kiln::GameObject* _dotsParent = nullptr;
+  std::shared_ptr<Kiln::GameObject> _dotTemplate;
   float _dotSpacing = 0.1f;
   float _dotMinScale = 0.5f;
   float _dotMaxScale = 1.0f;
-  std::vector<::Platform::Transform*> _dotsList;
-  ::Platform::Vec2 _pos;
+  std::vector<Kiln::Transform*> _dotsList;
+  Kiln::Vec2 _pos;
   float _timeStamp = 0.0f;
 };
 

@@ -15,8 +15,8 @@
 
 namespace App::Water {
 
-using ::Platform::Vec2;
-using ::Platform::Vec3;
+using Kiln::Vec2;
+using Kiln::Vec3;
 
 namespace {
 constexpr float kBuoyancyDensity = 20.0f;
@@ -24,7 +24,7 @@ constexpr float kBuoyancySurfaceLevel = -1.0f;
 }  // namespace
 
 DynamicWater2D::DynamicWater2D(const DynamicWater2D& other)
-    : ::Platform::ComponentOf<DynamicWater2D>(other),
+    : Kiln::ComponentOf<DynamicWater2D>(other),
       bound(other.bound),
       quality(other.quality),
       waterMaterial(other.waterMaterial),
@@ -65,7 +65,7 @@ void DynamicWater2D::GenerateMesh() {
     _vertices[quality + i] = {x, bound.bottom, 0.0f};
   }
 
-  _mesh = std::make_shared<::Platform::Mesh>();
+  _mesh = std::make_shared<Kiln::Mesh>();
   _mesh->vertices = _vertices;
   _mesh->colors.assign(quality, surfaceColor);
   _mesh->colors.resize(2 * quality, depthColor);
@@ -76,25 +76,25 @@ void DynamicWater2D::GenerateMesh() {
   }
   _mesh->RecalculateBounds();
 
-  auto& renderer = Owner().AddComponent<::Platform::MeshRenderer>();
+  auto& renderer = Owner().AddComponent<Kiln::MeshRenderer>();
   if (waterMaterial) renderer.sharedMaterial = waterMaterial;
-  Owner().AddComponent<::Platform::MeshFilter>().mesh = _mesh;
+  Owner().AddComponent<Kiln::MeshFilter>().mesh = _mesh;
 }
 
 // The box covers the water rectangle, as a buoyant trigger.
 void DynamicWater2D::SetBoxCollider2D() {
-  auto& box = Owner().AddComponent<::Platform::BoxCollider2D>();
+  auto& box = Owner().AddComponent<Kiln::BoxCollider2D>();
   box.SetTrigger(true);
   box.SetSize({bound.right - bound.left, bound.top - bound.bottom});
   box.SetOffset({(bound.left + bound.right) * 0.5f, (bound.top + bound.bottom) * 0.5f});
-  auto& effector = Owner().AddComponent<::Platform::BuoyancyEffector2D>();
+  auto& effector = Owner().AddComponent<Kiln::BuoyancyEffector2D>();
   effector.SetDensity(kBuoyancyDensity);
   effector.SetSurfaceLevel(kBuoyancySurfaceLevel);
 }
 
 void DynamicWater2D::Update() {
   if (_timer <= 0.0f || !_mesh) return;
-  _timer -= ::Platform::FrameLoop::Current()->Time().deltaTime;
+  _timer -= Kiln::FrameLoop::Current()->Time().deltaTime;
 
   for (int i = 0; i < quality; ++i) {
     _accelerations[i] = -(_velocities[i] * damping + springconstant * (_vertices[i].y - bound.top));
@@ -116,18 +116,18 @@ void DynamicWater2D::Update() {
   _mesh->RecalculateBounds();
 }
 
-void DynamicWater2D::OnTriggerEnter2D(::Platform::Collider2D& other) {
+void DynamicWater2D::OnTriggerEnter2D(Kiln::Collider2D& other) {
   // Only bodies move into the water; a collider without one is part of the scenery.
-  const ::Platform::Rigidbody2D* body = other.AttachedRigidbody();
+  const Kiln::Rigidbody2D* body = other.AttachedRigidbody();
   if (!body || _velocities.empty()) return;
   Splash(other, body->Velocity().y * collisionVelocityFactor);
 }
 
-void DynamicWater2D::Splash(::Platform::Collider2D& col, float force) {
+void DynamicWater2D::Splash(Kiln::Collider2D& col, float force) {
   _timer = kSplashSeconds;
   // The entering shape's box is in world units; the surface points are in the water's own.
-  const ::Platform::Bounds box = col.Bounds();
-  const ::Platform::Transform& transform = GetTransform();
+  const Kiln::Bounds box = col.Bounds();
+  const Kiln::Transform& transform = GetTransform();
   const Vec2 center = transform.InverseTransformPoint(box.Center());
   const float scaleX = transform.LossyScale().x;
   const float width = scaleX != 0.0f ? box.Size().x / std::abs(scaleX) : 0.0f;

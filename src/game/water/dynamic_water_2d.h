@@ -8,10 +8,10 @@
 #include "platform/render/color.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 class Material;
 class Mesh;
-}  // namespace Platform
+}  // namespace Kiln
 
 namespace App::Water {
 
@@ -21,16 +21,16 @@ namespace App::Water {
 // rectangle a buoyant trigger (a BoxCollider2D and a BuoyancyEffector2D). A body entering the
 // water sets the surface points under it moving with its vertical speed times
 // `collisionVelocityFactor`; the surface is then simulated for 3 seconds, once per frame.
-class DynamicWater2D : public ::Platform::ComponentOf<DynamicWater2D> {
+class DynamicWater2D : public Kiln::ComponentOf<DynamicWater2D> {
  public:
   static constexpr float kSplashSeconds = 3.0f;
 
   // Authored.
   Bound bound;
   int quality = 40;
-  std::shared_ptr<::Platform::Material> waterMaterial;
-  ::Platform::Color surfaceColor = ::Platform::Color::FromHex(0x4FC3F7, 0.55f);
-  ::Platform::Color depthColor = ::Platform::Color::FromHex(0x0D3B66, 0.85f);
+  std::shared_ptr<Kiln::Material> waterMaterial;
+  Kiln::Color surfaceColor = Kiln::Color::FromHex(0x4FC3F7, 0.55f);
+  Kiln::Color depthColor = Kiln::Color::FromHex(0x0D3B66, 0.85f);
   float springconstant = 0.02f;
   float damping = 0.1f;
   float spread = 0.1f;
@@ -44,15 +44,15 @@ class DynamicWater2D : public ::Platform::ComponentOf<DynamicWater2D> {
   // Throws std::invalid_argument when `quality` is below 2 or the bound is empty.
   void Start() override;
   void Update() override;
-  void OnTriggerEnter2D(::Platform::Collider2D& other) override;
+  void OnTriggerEnter2D(Kiln::Collider2D& other) override;
 
-  void Splash(::Platform::Collider2D& col, float force);
-  static bool PointInsideCircle(::Platform::Vec2 point, ::Platform::Vec2 center, float radius);
+  void Splash(Kiln::Collider2D& col, float force);
+  static bool PointInsideCircle(Kiln::Vec2 point, Kiln::Vec2 center, float radius);
 
   // Surface row first (0 .. quality-1), then the bottom row.
-  const std::vector<::Platform::Vec3>& Vertices() const { return _vertices; }
+  const std::vector<Kiln::Vec3>& Vertices() const { return _vertices; }
   const std::vector<float>& Velocities() const { return _velocities; }
-  const std::shared_ptr<::Platform::Mesh>& GetMesh() const { return _mesh; }
+  const std::shared_ptr<Kiln::Mesh>& GetMesh() const { return _mesh; }
   // Seconds of surface motion left.
   float Timer() const { return _timer; }
 
@@ -61,8 +61,8 @@ class DynamicWater2D : public ::Platform::ComponentOf<DynamicWater2D> {
   void GenerateMesh();
   void SetBoxCollider2D();
 
-  std::vector<::Platform::Vec3> _vertices;
-  std::shared_ptr<::Platform::Mesh> _mesh;
+  std::vector<Kiln::Vec3> _vertices;
+  std::shared_ptr<Kiln::Mesh> _mesh;
   std::vector<float> _velocities;
   std::vector<float> _accelerations;
   std::vector<float> _leftDeltas;

@@ -13,11 +13,11 @@
 
 namespace App::Water {
 
-using ::Platform::GameObject;
-using ::Platform::Vec2;
+using Kiln::GameObject;
+using Kiln::Vec2;
 
 Water2DEffects::Water2DEffects(const Water2DEffects& other)
-    : ::Platform::ComponentOf<Water2DEffects>(other),
+    : Kiln::ComponentOf<Water2DEffects>(other),
       SplashFXTemplate(other.SplashFXTemplate),
       SplashFXPrecache(other.SplashFXPrecache),
       SplashFXPowerScale(other.SplashFXPowerScale),
@@ -28,14 +28,14 @@ Water2DEffects::Water2DEffects(const Water2DEffects& other)
       FloatingSpeed(other.FloatingSpeed),
       FloatingRange(other.FloatingRange) {}
 
-void Water2DEffects::Construct(::Platform::Container& container) { _container = &container; }
+void Water2DEffects::Construct(Kiln::Container& container) { _container = &container; }
 
 void Water2DEffects::Start() {
-  _buoyancyEffector2D = Owner().GetComponent<::Platform::BuoyancyEffector2D>();
+  _buoyancyEffector2D = Owner().GetComponent<Kiln::BuoyancyEffector2D>();
   if (_buoyancyEffector2D) {
     _surfaceLevel = _buoyancyEffector2D->SurfaceLevel();
   } else {
-    ::Platform::Log::Error("Water2DEffects on \"" + Owner().Name() + "\" has no BuoyancyEffector2D: the surface stays still");
+    Kiln::Log::Error("Water2DEffects on \"" + Owner().Name() + "\" has no BuoyancyEffector2D: the surface stays still");
   }
 
   if (!SplashFXTemplate || SplashFXPrecache < 1) return;
@@ -46,20 +46,20 @@ void Water2DEffects::Start() {
     if (auto* fx = splash.GetComponent<Water2DSplashFX>()) _splashCache.push_back(fx);
   }
   if (_splashCache.empty()) {
-    ::Platform::Log::Error("Water2DEffects on \"" + Owner().Name() + "\": the splash template has no Water2DSplashFX");
+    Kiln::Log::Error("Water2DEffects on \"" + Owner().Name() + "\": the splash template has no Water2DSplashFX");
   }
 }
 
 // Bobs between the authored level and FloatingRange below it, never above.
 void Water2DEffects::FixedUpdate() {
   if (!_buoyancyEffector2D) return;
-  const double time = ::Platform::PhysicsSystem::Current().Time();
-  const float wave = static_cast<float>(std::sin(2.0 * ::Platform::kPi * FloatingSpeed * time)) + 1.0f;
+  const double time = Kiln::PhysicsSystem::Current().Time();
+  const float wave = static_cast<float>(std::sin(2.0 * Kiln::kPi * FloatingSpeed * time)) + 1.0f;
   _buoyancyEffector2D->SetSurfaceLevel(_surfaceLevel - std::fabs(FloatingRange) * 0.5f * wave);
 }
 
-void Water2DEffects::OnTriggerEnter2D(::Platform::Collider2D& other) {
-  const ::Platform::Rigidbody2D* body = other.AttachedRigidbody();
+void Water2DEffects::OnTriggerEnter2D(Kiln::Collider2D& other) {
+  const Kiln::Rigidbody2D* body = other.AttachedRigidbody();
   if (!body || _splashCache.empty()) return;
   const float fallingSpeed = Vec2::Dot(body->Velocity(), Vec2{0.0f, -1.0f});
   const float power = SplashFXPowerScale * fallingSpeed * body->Mass();
@@ -67,9 +67,9 @@ void Water2DEffects::OnTriggerEnter2D(::Platform::Collider2D& other) {
   if (power < SplashFXPowerThreshold || power <= 0.0f) return;
 
   Water2DSplashFX& splash = *_splashCache[_splash];
-  const ::Platform::Bounds box = other.Bounds();
+  const Kiln::Bounds box = other.Bounds();
   splash.GetTransform().SetPosition({box.Center().x, box.min.y - SplashFXOffset, 0.0f});
-  const auto kind = _audioSourceTypes[::Platform::Random::RangeInt(0, static_cast<int>(_audioSourceTypes.size()) - 1)];
+  const auto kind = _audioSourceTypes[Kiln::Random::RangeInt(0, static_cast<int>(_audioSourceTypes.size()) - 1)];
   splash.Play(power, kind, power * SplashFXPowerToVolume, SplashFXPowerToPitch / power);
   _splash = (_splash + 1) % static_cast<int>(_splashCache.size());
 }

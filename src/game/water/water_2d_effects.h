@@ -7,10 +7,10 @@
 #include "platform/scene/component.h"
 #include "services/audio/audio_service_interface.h"
 
-namespace Platform {
+namespace Kiln {
 class BuoyancyEffector2D;
 class GameObject;
-}  // namespace Platform
+}  // namespace Kiln
 
 namespace App::Water {
 
@@ -20,10 +20,10 @@ class Water2DSplashFX;
 // its authored level and `FloatingRange` below it, and plays a splash for every body that enters
 // fast and heavy enough: the splash objects are made from `SplashFXTemplate` at start-up, under a
 // root object "Splash Container", injected from the scene's container, and used in a ring.
-class Water2DEffects : public ::Platform::ComponentOf<Water2DEffects> {
+class Water2DEffects : public Kiln::ComponentOf<Water2DEffects> {
  public:
   // Authored.
-  std::shared_ptr<::Platform::GameObject> SplashFXTemplate;
+  std::shared_ptr<Kiln::GameObject> SplashFXTemplate;
   int SplashFXPrecache = 30;
   float SplashFXPowerScale = 0.1f;
   float SplashFXPowerThreshold = 0.1f;
@@ -38,21 +38,21 @@ class Water2DEffects : public ::Platform::ComponentOf<Water2DEffects> {
   Water2DEffects(const Water2DEffects& other);
   Water2DEffects& operator=(const Water2DEffects&) = delete;
 
-  void Construct(::Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void Start() override;
   void FixedUpdate() override;
-  void OnTriggerEnter2D(::Platform::Collider2D& other) override;
+  void OnTriggerEnter2D(Kiln::Collider2D& other) override;
 
   const std::vector<Water2DSplashFX*>& SplashCache() const { return _splashCache; }
   // Index of the splash object the next splash uses.
   int NextSplash() const { return _splash; }
 
  private:
-  ::Platform::BuoyancyEffector2D* _buoyancyEffector2D = nullptr;
+  Kiln::BuoyancyEffector2D* _buoyancyEffector2D = nullptr;
   float _surfaceLevel = 0.0f;
   std::vector<Water2DSplashFX*> _splashCache;
   int _splash = 0;
-  ::Platform::Container* _container = nullptr;
+  Kiln::Container* _container = nullptr;
   std::array<Services::Audio::AudioSourceType, 7> _audioSourceTypes{
       Services::Audio::AudioSourceType::WaterSplash0, Services::Audio::AudioSourceType::WaterSplash1,
       Services::Audio::AudioSourceType::WaterSplash2, Services::Audio::AudioSourceType::WaterSplash3,

@@ -8,19 +8,19 @@
 
 namespace App::Water {
 
-void Water2DMaterialScaler::RemapReferences(const ::Platform::CloneMap& map) { _renderer = map.Map(_renderer); }
+void Water2DMaterialScaler::RemapReferences(const Kiln::CloneMap& map) { _renderer = map.Map(_renderer); }
 
 void Water2DMaterialScaler::Start() {
-  _renderer = Owner().GetComponent<::Platform::MeshRenderer>();
+  _renderer = Owner().GetComponent<Kiln::MeshRenderer>();
   if (!_renderer) {
-    ::Platform::Log::Error("Water2DMaterialScaler on \"" + Owner().Name() + "\" has no MeshRenderer");
+    Kiln::Log::Error("Water2DMaterialScaler on \"" + Owner().Name() + "\" has no MeshRenderer");
     return;
   }
   _renderer->SetSortingLayerName(SortingLayerName);
   if (DisableInGame) {
     SetEnabled(false);
   } else {
-    ::Platform::Log::Warning("Material is updated each frame (check DisableInGame to increase performance)");
+    Kiln::Log::Warning("Material is updated each frame (check DisableInGame to increase performance)");
   }
 }
 
@@ -30,14 +30,14 @@ void Water2DMaterialScaler::Update() {
   UpdateShader();
 }
 
-::Platform::Material* Water2DMaterialScaler::SharedMaterial() const {
+Kiln::Material* Water2DMaterialScaler::SharedMaterial() const {
   return _renderer ? _renderer->sharedMaterial.get() : nullptr;
 }
 
 void Water2DMaterialScaler::UpdateMaterial() {
-  ::Platform::Material* m = SharedMaterial();
+  Kiln::Material* m = SharedMaterial();
   if (!m) return;
-  const ::Platform::Vec2 scale = GetTransform().LossyScale();
+  const Kiln::Vec2 scale = GetTransform().LossyScale();
   const float sx = scale.x, sy = scale.y;
   m->color = m->color.WithAlpha(Transparency);
   m->SetFloat("_Intensity", RefractionIntensity);
@@ -49,13 +49,13 @@ void Water2DMaterialScaler::UpdateMaterial() {
 }
 
 void Water2DMaterialScaler::UpdateShader() {
-  ::Platform::Material* m = SharedMaterial();
+  Kiln::Material* m = SharedMaterial();
   if (!m) return;
   SetKeyword(*m, kDisableWaves, DISABLE_WAVES);
   SetKeyword(*m, kDisableRefraction, DISABLE_REFRACTION);
 }
 
-void Water2DMaterialScaler::SetKeyword(::Platform::Material& material, const std::string& keyword, bool state) {
+void Water2DMaterialScaler::SetKeyword(Kiln::Material& material, const std::string& keyword, bool state) {
   if (state && !material.IsKeywordEnabled(keyword)) {
     material.EnableKeyword(keyword);
   } else if (!state && material.IsKeywordEnabled(keyword)) {

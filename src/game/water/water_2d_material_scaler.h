@@ -4,17 +4,17 @@
 
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 class Material;
 class MeshRenderer;
-}  // namespace Platform
+}  // namespace Kiln
 
 namespace App::Water {
 
 // Keeps the water material's shader parameters in step with the water object's world scale.
 // Sits on the object with the MeshRenderer (after the component that adds it); with
 // `DisableInGame` it only sets the sorting layer and switches itself off.
-class Water2DMaterialScaler : public ::Platform::ComponentOf<Water2DMaterialScaler> {
+class Water2DMaterialScaler : public Kiln::ComponentOf<Water2DMaterialScaler> {
  public:
   static constexpr const char* kDisableWaves = "DISABLE_WAVES";
   static constexpr const char* kDisableRefraction = "DISABLE_REFRACTION";
@@ -38,16 +38,16 @@ class Water2DMaterialScaler : public ::Platform::ComponentOf<Water2DMaterialScal
 
   void Start() override;
   void Update() override;
-  void RemapReferences(const ::Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
   void UpdateMaterial();
   void UpdateShader();
-  static void SetKeyword(::Platform::Material& material, const std::string& keyword, bool state);
+  static void SetKeyword(Kiln::Material& material, const std::string& keyword, bool state);
 
  private:
-  ::Platform::Material* SharedMaterial() const;
+  Kiln::Material* SharedMaterial() const;
 
-  ::Platform::MeshRenderer* _renderer = nullptr;
+  Kiln::MeshRenderer* _renderer = nullptr;
 };
 
 }  // namespace App::Water

@@ -9,13 +9,13 @@
 
 namespace App::Water {
 
-using ::Platform::Particle;
-using ::Platform::ParticleSystem;
-using ::Platform::Random;
-using ::Platform::Vec2;
+using Kiln::Particle;
+using Kiln::ParticleSystem;
+using Kiln::Random;
+using Kiln::Vec2;
 
 Water2DSplashFX::Water2DSplashFX(const Water2DSplashFX& other)
-    : ::Platform::ComponentOf<Water2DSplashFX>(other),
+    : Kiln::ComponentOf<Water2DSplashFX>(other),
       DropParticles(other.DropParticles),
       BubbleParticles(other.BubbleParticles),
       DropCount(other.DropCount),
@@ -24,7 +24,7 @@ Water2DSplashFX::Water2DSplashFX(const Water2DSplashFX& other)
       BubbleCount(other.BubbleCount),
       RandBubbleLifetime(other.RandBubbleLifetime) {}
 
-void Water2DSplashFX::Construct(::Platform::Container& container) {
+void Water2DSplashFX::Construct(Kiln::Container& container) {
   _audioService = container.Resolve<Services::Audio::IAudioService>();
 }
 
@@ -33,7 +33,7 @@ void Water2DSplashFX::Awake() {
   if (DropParticles) _gravityModifier = DropParticles->gravityModifier;
 }
 
-void Water2DSplashFX::RemapReferences(const ::Platform::CloneMap& map) {
+void Water2DSplashFX::RemapReferences(const Kiln::CloneMap& map) {
   DropParticles = map.Map(DropParticles);
   BubbleParticles = map.Map(BubbleParticles);
 }
@@ -42,7 +42,7 @@ void Water2DSplashFX::Play(float power, Services::Audio::AudioSourceType sourceT
   PlayDrops(power);
   PlayBubbles(power);
   if (!_audioService) return;
-  ::Platform::AudioSourceComponent* source = _audioService->GetSource(sourceType);
+  Kiln::AudioSourceComponent* source = _audioService->GetSource(sourceType);
   if (!source) return;
   source->Stop();
   source->Source().SetVolume(volume);
@@ -91,7 +91,7 @@ float Water2DSplashFX::GetAngle(Vec2 direction) {
   const float lengths = direction.Length() * up.Length();
   if (lengths < 1e-15f) return 0.0f;
   const float cosine = std::clamp(Vec2::Dot(up, direction) / lengths, -1.0f, 1.0f);
-  const float angle = std::acos(cosine) * ::Platform::kRadToDeg;
+  const float angle = std::acos(cosine) * Kiln::kRadToDeg;
   const float sign = direction.x > 0.0f ? 1.0f : (direction.x < 0.0f ? -1.0f : 0.0f);
   return angle * sign;
 }

@@ -12,11 +12,11 @@ namespace App::Water {
 
 // One splash: a burst of drops and bubbles from two particle systems, scaled by the splash's
 // power, and a splash sound from the audio service (Construct).
-class Water2DSplashFX : public ::Platform::ComponentOf<Water2DSplashFX> {
+class Water2DSplashFX : public Kiln::ComponentOf<Water2DSplashFX> {
  public:
   // Authored: the two systems (usually on children of this object) and the burst sizes.
-  ::Platform::ParticleSystem* DropParticles = nullptr;
-  ::Platform::ParticleSystem* BubbleParticles = nullptr;
+  Kiln::ParticleSystem* DropParticles = nullptr;
+  Kiln::ParticleSystem* BubbleParticles = nullptr;
   int DropCount = 30;
   float RandDropLifetime = 1.0f;
   float RandDropSpeed = 0.8f;
@@ -28,21 +28,21 @@ class Water2DSplashFX : public ::Platform::ComponentOf<Water2DSplashFX> {
   Water2DSplashFX(const Water2DSplashFX& other);
   Water2DSplashFX& operator=(const Water2DSplashFX&) = delete;
 
-  void Construct(::Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void Awake() override;
-  void RemapReferences(const ::Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
   void Play(float power, Services::Audio::AudioSourceType sourceType, float volume, float pitch);
   void PlayDrops(float power);
   void PlayBubbles(float power);
   // Makes `buffer` as long as the system's live particle count.
-  static void PrepareTable(const ::Platform::ParticleSystem& system, std::vector<::Platform::Particle>& buffer);
+  static void PrepareTable(const Kiln::ParticleSystem& system, std::vector<Kiln::Particle>& buffer);
   // Degrees between up and `direction`, positive to the right, negative to the left.
-  static float GetAngle(::Platform::Vec2 direction);
+  static float GetAngle(Kiln::Vec2 direction);
 
  private:
-  std::vector<::Platform::Particle> _drops;
-  std::vector<::Platform::Particle> _bubbles;
+  std::vector<Kiln::Particle> _drops;
+  std::vector<Kiln::Particle> _bubbles;
   float _gravityModifier = 0.0f;
   std::shared_ptr<Services::Audio::IAudioService> _audioService;
 };

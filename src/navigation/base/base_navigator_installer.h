@@ -15,7 +15,7 @@ namespace Corvel::Navigation::Base {
 // It publishes the navigator under its identifier; the navigator, its instances manager and its
 // templates live in a child container of their own, which also injects the screens.
 template <class TNavigator, class TScreen>
-class BaseNavigatorInstaller : public Platform::Component {
+class BaseNavigatorInstaller : public Kiln::Component {
   static_assert(std::is_base_of_v<BaseScreen, TScreen>);
 
  public:
@@ -24,24 +24,24 @@ class BaseNavigatorInstaller : public Platform::Component {
 
   // Composition hook, run by the scene's builder while it composes the scene's container: the
   // navigator is made once, eagerly, from the child container.
-  void InstallBindings(Platform::Container& container) {
+  void InstallBindings(Kiln::Container& container) {
     container.Bind<TNavigator>(_navigatorId)
-        .FromSubContainer([this](Platform::Container& subContainer) { Install(subContainer); })
+        .FromSubContainer([this](Kiln::Container& subContainer) { Install(subContainer); })
         .AsSingle()
         .NonLazy();
   }
 
  protected:
   // Binds the navigator, its templates (for the manager only) and its manager as single instances.
-  virtual void InstallDeps(Platform::Container& container) = 0;
+  virtual void InstallDeps(Kiln::Container& container) = 0;
 
   std::string _navigatorId;
 
  private:
-  void Install(Platform::Container& container) {
+  void Install(Kiln::Container& container) {
     // The root belongs to its scene object; the container only hands it out.
-    container.Bind<Platform::Transform>().FromInstance(
-        std::shared_ptr<Platform::Transform>(&GetTransform(), [](Platform::Transform*) {}));
+    container.Bind<Kiln::Transform>().FromInstance(
+        std::shared_ptr<Kiln::Transform>(&GetTransform(), [](Kiln::Transform*) {}));
     InstallDeps(container);
   }
 };

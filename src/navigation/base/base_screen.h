@@ -15,7 +15,7 @@ namespace Corvel::Navigation::Base {
 // disappearance complete at once unless a screen overrides them (an animation) and calls
 // `onComplete` when it has finished. The screen's data binders run after every frame while its
 // object is active and binding is enabled.
-class BaseScreen : public Platform::Component, public IScreen {
+class BaseScreen : public Kiln::Component, public IScreen {
  public:
   BaseScreen() = default;
   // An instance made from a template keeps the template's pooling flag; binders belong to the
@@ -52,7 +52,7 @@ class BaseScreen : public Platform::Component, public IScreen {
  private:
   bool _isPoolable = false;
   std::vector<std::unique_ptr<Utils::IDataBinder>> _dataBinders;
-  Platform::LifetimeToken _lifetime;
+  Kiln::LifetimeToken _lifetime;
 };
 
 }  // namespace Corvel::Navigation::Base

@@ -16,8 +16,8 @@ namespace Corvel::Navigation::Base {
 template <class TBaseScreen>
 class BaseScreensDIInstancesManager : public BaseScreensInstancesManager<TBaseScreen> {
  public:
-  BaseScreensDIInstancesManager(Platform::Container& container, ScreenTemplateList screenTemplates,
-                                Platform::Transform& navigatorRoot)
+  BaseScreensDIInstancesManager(Kiln::Container& container, ScreenTemplateList screenTemplates,
+                                Kiln::Transform& navigatorRoot)
       : _container(container), _screenTemplates(std::move(screenTemplates)), _navigatorRoot(navigatorRoot) {
     for (size_t i = 0; i < _screenTemplates.size(); ++i) {
       if (!_screenTemplates[i]) {
@@ -31,16 +31,16 @@ class BaseScreensDIInstancesManager : public BaseScreensInstancesManager<TBaseSc
   TBaseScreen* CreateScreenOf(const ScreenType<TBaseScreen>& type) override {
     for (const auto& screenTemplate : _screenTemplates) {
       if (!type.findOn(*screenTemplate)) continue;
-      Platform::GameObject& object = Platform::GameObject::Instantiate(*screenTemplate, &_navigatorRoot, &_container);
+      Kiln::GameObject& object = Kiln::GameObject::Instantiate(*screenTemplate, &_navigatorRoot, &_container);
       return type.findOn(object);
     }
     throw std::runtime_error("Cannot found screen of type: " + type.fullName);
   }
 
  private:
-  Platform::Container& _container;
+  Kiln::Container& _container;
   ScreenTemplateList _screenTemplates;
-  Platform::Transform& _navigatorRoot;
+  Kiln::Transform& _navigatorRoot;
 };
 
 }  // namespace Corvel::Navigation::Base

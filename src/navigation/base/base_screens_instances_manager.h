@@ -45,7 +45,7 @@ class BaseScreensInstancesManager : public IScreensInstancesManager<TBaseScreen>
         }
       }
     }
-    Platform::GameObject::Destroy(screen->Owner());
+    Kiln::GameObject::Destroy(screen->Owner());
   }
 
  protected:

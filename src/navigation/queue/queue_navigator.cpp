@@ -7,7 +7,7 @@
 namespace Corvel::Navigation::Queue {
 
 QueueNavigator::QueueNavigator(std::shared_ptr<IScreensInstancesManager<QueueScreen>> screensInstancesManager,
-                               std::shared_ptr<Platform::Transform> navigatorRoot)
+                               std::shared_ptr<Kiln::Transform> navigatorRoot)
     : _screensInstancesManager(std::move(screensInstancesManager)), _navigatorRoot(std::move(navigatorRoot)) {
   if (!_screensInstancesManager) throw std::invalid_argument("a queue navigator needs a screens instances manager");
 }

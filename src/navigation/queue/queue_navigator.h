@@ -19,7 +19,7 @@ class QueueNavigator : public INavigator<QueueScreen> {
   using INavigator<QueueScreen>::NavigateTo;
 
   QueueNavigator(std::shared_ptr<IScreensInstancesManager<QueueScreen>> screensInstancesManager,
-                 std::shared_ptr<Platform::Transform> navigatorRoot);
+                 std::shared_ptr<Kiln::Transform> navigatorRoot);
 
   // The shown screen (the head), or nullptr.
   QueueScreen* Current() const override;
@@ -43,7 +43,7 @@ class QueueNavigator : public INavigator<QueueScreen> {
 
   ScreensQueue _screensQueue;
   std::shared_ptr<IScreensInstancesManager<QueueScreen>> _screensInstancesManager;
-  std::shared_ptr<Platform::Transform> _navigatorRoot;
+  std::shared_ptr<Kiln::Transform> _navigatorRoot;
 };
 
 }  // namespace Corvel::Navigation::Queue

@@ -4,16 +4,16 @@
 
 namespace Corvel::Navigation::Queue {
 
-void QueueNavigatorInstaller::InstallDeps(Platform::Container& container) {
+void QueueNavigatorInstaller::InstallDeps(Kiln::Container& container) {
   container.Bind<QueueNavigator>()
-      .FromNew<IScreensInstancesManager<QueueScreen>, Platform::Transform>()
+      .FromNew<IScreensInstancesManager<QueueScreen>, Kiln::Transform>()
       .AsSingle();
   // The templates reach the manager only.
   container.Bind<QueueScreensInstancesManager>()
       .As<IScreensInstancesManager<QueueScreen>>()
       .WithoutSelf()
-      .FromFactory([templates = _settings.ScreenTemplates](Platform::Container& c) {
-        return std::make_shared<QueueScreensInstancesManager>(c, templates, *c.Resolve<Platform::Transform>());
+      .FromFactory([templates = _settings.ScreenTemplates](Kiln::Container& c) {
+        return std::make_shared<QueueScreensInstancesManager>(c, templates, *c.Resolve<Kiln::Transform>());
       })
       .AsSingle();
 }

@@ -15,12 +15,12 @@ class QueueNavigatorInstaller : public Base::BaseNavigatorInstaller<QueueNavigat
   const QueueNavigatorSettings& Settings() const { return _settings; }
   void SetSettings(QueueNavigatorSettings settings) { _settings = std::move(settings); }
 
-  std::unique_ptr<Platform::Component> Clone() const override {
+  std::unique_ptr<Kiln::Component> Clone() const override {
     return std::make_unique<QueueNavigatorInstaller>(*this);
   }
 
  protected:
-  void InstallDeps(Platform::Container& container) override;
+  void InstallDeps(Kiln::Container& container) override;
 
  private:
   QueueNavigatorSettings _settings;

@@ -5,7 +5,7 @@
 namespace Corvel::Navigation::Stack {
 
 StackNavigator::StackNavigator(std::shared_ptr<IScreensInstancesManager<StackScreen>> screensInstancesManager,
-                               std::shared_ptr<Platform::Transform> navigatorRoot)
+                               std::shared_ptr<Kiln::Transform> navigatorRoot)
     : _screensInstancesManager(std::move(screensInstancesManager)), _navigatorRoot(std::move(navigatorRoot)) {
   if (!_screensInstancesManager) throw std::invalid_argument("a stack navigator needs a screens instances manager");
 }

@@ -19,7 +19,7 @@ class StackNavigator : public INavigator<StackScreen> {
   using INavigator<StackScreen>::NavigateTo;
 
   StackNavigator(std::shared_ptr<IScreensInstancesManager<StackScreen>> screensInstancesManager,
-                 std::shared_ptr<Platform::Transform> navigatorRoot);
+                 std::shared_ptr<Kiln::Transform> navigatorRoot);
 
   StackScreen* Current() const override;
 
@@ -57,7 +57,7 @@ class StackNavigator : public INavigator<StackScreen> {
 
   ScreensStack _screensStack;
   std::shared_ptr<IScreensInstancesManager<StackScreen>> _screensInstancesManager;
-  std::shared_ptr<Platform::Transform> _navigatorRoot;
+  std::shared_ptr<Kiln::Transform> _navigatorRoot;
 };
 
 }  // namespace Corvel::Navigation::Stack

@@ -4,16 +4,16 @@
 
 namespace Corvel::Navigation::Stack {
 
-void StackNavigatorInstaller::InstallDeps(Platform::Container& container) {
+void StackNavigatorInstaller::InstallDeps(Kiln::Container& container) {
   container.Bind<StackNavigator>()
-      .FromNew<IScreensInstancesManager<StackScreen>, Platform::Transform>()
+      .FromNew<IScreensInstancesManager<StackScreen>, Kiln::Transform>()
       .AsSingle();
   // The templates reach the manager only.
   container.Bind<StackScreensInstancesManager>()
       .As<IScreensInstancesManager<StackScreen>>()
       .WithoutSelf()
-      .FromFactory([templates = _settings.ScreenTemplates](Platform::Container& c) {
-        return std::make_shared<StackScreensInstancesManager>(c, templates, *c.Resolve<Platform::Transform>());
+      .FromFactory([templates = _settings.ScreenTemplates](Kiln::Container& c) {
+        return std::make_shared<StackScreensInstancesManager>(c, templates, *c.Resolve<Kiln::Transform>());
       })
       .AsSingle();
 }

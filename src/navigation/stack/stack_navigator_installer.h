@@ -14,12 +14,12 @@ class StackNavigatorInstaller : public Base::BaseNavigatorInstaller<StackNavigat
   const StackNavigatorSettings& Settings() const { return _settings; }
   void SetSettings(StackNavigatorSettings settings) { _settings = std::move(settings); }
 
-  std::unique_ptr<Platform::Component> Clone() const override {
+  std::unique_ptr<Kiln::Component> Clone() const override {
     return std::make_unique<StackNavigatorInstaller>(*this);
   }
 
  protected:
-  void InstallDeps(Platform::Container& container) override;
+  void InstallDeps(Kiln::Container& container) override;
 
  private:
   StackNavigatorSettings _settings;

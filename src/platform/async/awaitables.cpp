@@ -1,6 +1,6 @@
 #include "platform/async/awaitables.h"
 
-namespace Platform {
+namespace Kiln {
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
   std::exception_ptr first;
@@ -14,4 +14,4 @@ Task<void> WhenAll(std::vector<Task<void>> tasks) {
   if (first) std::rethrow_exception(first);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@
 #include "platform/async/task.h"
 #include "platform/async/task_scheduler.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace TaskDetail {
 
@@ -69,4 +69,4 @@ inline TaskDetail::ConditionAwaiter WaitUntil(std::function<bool()> condition) {
 // Completes when every task has completed; then rethrows the first error, if any.
 Task<void> WhenAll(std::vector<Task<void>> tasks);
 
-}  // namespace Platform
+}  // namespace Kiln

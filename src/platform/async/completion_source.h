@@ -10,7 +10,7 @@
 
 #include "platform/async/task.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace TaskDetail {
 template <class T>
@@ -113,4 +113,4 @@ class CompletionSource {
   std::shared_ptr<State> _state;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

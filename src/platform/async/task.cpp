@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 namespace TaskDetail {
 namespace {
 std::vector<std::coroutine_handle<>>& Detached() {
@@ -32,4 +32,4 @@ void DestroyDetachedTasks() {
 
 size_t DetachedTaskCount() { return TaskDetail::Detached().size(); }
 
-}  // namespace Platform
+}  // namespace Kiln

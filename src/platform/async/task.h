@@ -8,7 +8,7 @@
 
 #include "platform/core/log.h"
 
-namespace Platform {
+namespace Kiln {
 
 template <class T = void>
 class Task;
@@ -64,12 +64,6 @@ struct Promise<void> : PromiseBase {
 
 }  // namespace TaskDetail
 
-// Compiler caveat (GCC 12): a temporary that is brace-initialised (an aggregate such as
-// `Request{...}`) or a lambda with captures that are not trivially destructible, created inside
-// a `co_await` expression, is destroyed twice. Bind such values to a named local first:
-//   auto done = [op] { return op->IsDone(); };
-//   co_await WaitUntil(done);
-//
 // An awaitable unit of work on the main thread. It starts running when called. Destroying a
 // Task that has not finished cancels it (its frame and everything it awaits are destroyed);
 // `Forget()` lets it run on by itself instead, with any error it raises sent to the log of
@@ -165,4 +159,4 @@ size_t DetachedTaskCount();
 // A task that has already completed.
 inline Task<void> CompletedTask() { co_return; }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -6,7 +6,7 @@
 
 #include "platform/async/task.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 TaskScheduler* gCurrent = nullptr;
 std::vector<const TaskScheduler*>& Alive() {
@@ -103,4 +103,4 @@ void TaskScheduler::ResumeDue() {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

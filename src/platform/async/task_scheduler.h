@@ -7,7 +7,7 @@
 
 #include "platform/core/frame_loop.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Resumes suspended tasks from the frame loop's Awaiters phase: next-frame waits, game-time
 // delays, real-time delays and wait-until conditions, in the order they were registered.
@@ -56,4 +56,4 @@ class TaskScheduler {
   TaskScheduler* _previousCurrent = nullptr;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-namespace Platform {
+namespace Kiln {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path)
                                      std::vector<uint8_t>(samples, samples + sampleBytes));
 }
 
-}  // namespace Platform
+}  // namespace Kiln

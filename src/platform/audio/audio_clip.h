@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 
 // A clip that cannot be loaded; the message names the file and what is wrong with it.
 class AudioClipError : public std::runtime_error {
@@ -44,4 +44,4 @@ class AudioClip {
   std::vector<uint8_t> _data;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

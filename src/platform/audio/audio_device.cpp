@@ -10,7 +10,7 @@
 
 #include "platform/core/log.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace {
 
@@ -123,4 +123,4 @@ void AudioDevice::RenderSamples(int frames, std::vector<int16_t>& out) {
   render(_device, out.data(), frames);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

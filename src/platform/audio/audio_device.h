@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 
 // An OpenAL output device with its context, made current when opened. When no device can be
 // opened the object is silent: it is still valid, every operation on it works, nothing plays.
@@ -49,4 +49,4 @@ class AudioDevice {
   int _maxSources = 0;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Platform {
+namespace Kiln {
 
 bool AudioMixer::SetFloat(const std::string& name, float dB) {
   Parameter* parameter = Find(name);
@@ -43,4 +43,4 @@ const AudioMixer::Parameter* AudioMixer::Find(const std::string& name) const {
   return const_cast<AudioMixer*>(this)->Find(name);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

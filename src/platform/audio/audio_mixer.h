@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-namespace Platform {
+namespace Kiln {
 
 // Where a source's output goes. Music and SFX feed Master.
 enum class AudioMixerGroup { Master, Music, SFX };
@@ -50,4 +50,4 @@ class AudioMixer {
   std::function<void()> _onChanged;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace Platform {
+namespace Kiln {
 
 AudioSource::AudioSource(const std::shared_ptr<AudioSystem>& system) : _system(system) {}
 
@@ -109,4 +109,4 @@ unsigned AudioSource::NativeSource() const {
   return system != nullptr ? system->NativeSource(_lease) : 0;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

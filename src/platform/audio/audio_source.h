@@ -6,7 +6,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_system.h"
 
-namespace Platform {
+namespace Kiln {
 
 // A playable sound: plain settings (clip, mixer group, volume, pitch, loop, play-on-awake)
 // plus, only while it plays, an OpenAL source borrowed from the audio system. Copying copies
@@ -57,4 +57,4 @@ class AudioSource {
   AudioSystem::Lease _lease;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -1,6 +1,6 @@
 #include "platform/audio/audio_source_component.h"
 
-namespace Platform {
+namespace Kiln {
 
 void AudioSourceComponent::Play() {
   _source.Play();
@@ -18,4 +18,4 @@ void AudioSourceComponent::OnEnable() {
 
 void AudioSourceComponent::OnDisable() { Stop(); }
 
-}  // namespace Platform
+}  // namespace Kiln

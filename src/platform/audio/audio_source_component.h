@@ -3,7 +3,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 // A sound on a scene object. Follows the object's life: starts playing when the object goes live
 // if the source plays on awake, stops when the object is disabled or destroyed (destroying a live
@@ -32,4 +32,4 @@ class AudioSourceComponent : public ComponentOf<AudioSourceComponent> {
   bool _played = false;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -10,7 +10,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/log.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace {
 
@@ -178,4 +178,4 @@ unsigned AudioSystem::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
   return 0;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_mixer.h"
 
-namespace Platform {
+namespace Kiln {
 
 class AudioClip;
 class AudioSource;
@@ -83,4 +83,4 @@ class AudioSystem {
   std::map<std::weak_ptr<const AudioClip>, unsigned, std::owner_less<>> _buffers;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

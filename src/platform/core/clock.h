@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-namespace Platform {
+namespace Kiln {
 
 // Where the frame loop takes its time from, in seconds since an arbitrary start.
 class IClock {
@@ -33,4 +33,4 @@ class SteppedClock final : public IClock {
   double _now = 0.0;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace Platform {
+namespace Kiln {
 namespace {
 FrameLoop* gCurrent = nullptr;
 }
@@ -95,4 +95,4 @@ void FrameLoop::RunFrame() {
   RunPhase(Phase::Render);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/frame_time.h"
 
-namespace Platform {
+namespace Kiln {
 
 // The single-threaded main loop. Every frame runs the phases in this order:
 //   Input, FixedStep (as many fixed steps as the accumulated game time asks), Update,
@@ -63,4 +63,4 @@ class FrameLoop {
   FrameLoop* _previousCurrent = nullptr;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace Platform {
+namespace Kiln {
 
 // What a frame knows about time. Game time follows the time scale; unscaled time and real
 // time do not. During fixed steps `deltaTime` is the fixed step.
@@ -18,4 +18,4 @@ struct FrameTime {
   bool inFixedStep = false;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 struct LogState {
@@ -79,4 +79,4 @@ bool Log::ParseLevel(const std::string& text, LogLevel& level) {
   return false;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

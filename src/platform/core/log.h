@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 
 enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
 
@@ -36,4 +36,4 @@ class Log {
   static std::string Describe(std::exception_ptr error);
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -6,7 +6,7 @@
 #include <random>
 #include <utility>
 
-namespace Platform {
+namespace Kiln {
 
 // Uniform random numbers over closed ranges. One engine-wide generator, seeded at start-up
 // (the --seed flag) so that runs can be reproduced.
@@ -34,4 +34,4 @@ class Random {
   }
 };
 
-}  // namespace Platform
+}  // namespace Kiln

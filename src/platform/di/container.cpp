@@ -1,6 +1,6 @@
 #include "platform/di/container.h"
 
-namespace Platform {
+namespace Kiln {
 
 Container::Container(Container* parent) : _parent(parent) {}
 
@@ -86,4 +86,4 @@ void Container::Dispose() {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

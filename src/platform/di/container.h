@@ -11,7 +11,7 @@
 #include "platform/di/lifecycle_hooks.h"
 #include "platform/di/type_name.h"
 
-namespace Platform {
+namespace Kiln {
 
 class ResolveError : public std::runtime_error {
  public:
@@ -240,4 +240,4 @@ void Container::BindInstance(std::shared_ptr<T> instance, std::string id) {
   Bind<T>(std::move(id)).FromInstance(std::move(instance));
 }
 
-}  // namespace Platform
+}  // namespace Kiln

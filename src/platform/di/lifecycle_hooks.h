@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Platform {
+namespace Kiln {
 
 // Hooks a container runs for the objects it created.
 class IInitializable {
@@ -21,4 +21,4 @@ class ILateDisposable {
   virtual void LateDispose() = 0;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

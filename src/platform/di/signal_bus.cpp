@@ -1,6 +1,6 @@
 #include "platform/di/signal_bus.h"
 
-namespace Platform {
+namespace Kiln {
 
 SubscriptionId SignalBus::NextId() {
   static SubscriptionId next = 1;
@@ -29,4 +29,4 @@ void SignalBus::Unsubscribe(SubscriptionId id) {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

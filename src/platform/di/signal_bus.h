@@ -11,7 +11,7 @@
 
 #include "platform/di/type_name.h"
 
-namespace Platform {
+namespace Kiln {
 
 class SignalError : public std::runtime_error {
  public:
@@ -91,4 +91,4 @@ class SignalBus {
   std::unordered_map<std::type_index, Declared> _signals;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

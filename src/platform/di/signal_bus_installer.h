@@ -3,7 +3,7 @@
 #include "platform/di/container.h"
 #include "platform/di/signal_bus.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Binds a signal bus into a container; its parent is the bus of the parent container, if any.
 struct SignalBusInstaller {
@@ -15,4 +15,4 @@ struct SignalBusInstaller {
   }
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace Platform {
+namespace Kiln {
 
 std::string TypeName(std::type_index type) {
   int status = 0;
@@ -27,4 +27,4 @@ std::string ShortTypeName(std::type_index type) {
   return full.substr(cut);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

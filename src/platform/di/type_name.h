@@ -3,7 +3,7 @@
 #include <string>
 #include <typeindex>
 
-namespace Platform {
+namespace Kiln {
 
 // The readable name of a type ("Services::GameService").
 std::string TypeName(std::type_index type);
@@ -16,4 +16,4 @@ std::string TypeName() {
 // The name without namespaces ("GameService").
 std::string ShortTypeName(std::type_index type);
 
-}  // namespace Platform
+}  // namespace Kiln

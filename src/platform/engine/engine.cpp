@@ -10,7 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/ui/canvas.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 Engine* gCurrent = nullptr;
 // The HTTP client is polled with the other awaiters, before tasks waiting on frames resume.
@@ -37,12 +37,12 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _loop = std::make_unique<FrameLoop>(*_clock);
   _scheduler = std::make_unique<TaskScheduler>(*_loop);
   _physics = std::make_unique<PhysicsSystem>(*_loop);
-  _input = std::make_unique<Platform::Input>(*_loop, InputSettings{}, [this] { Quit(); });
+  _input = std::make_unique<Kiln::Input>(*_loop, InputSettings{}, [this] { Quit(); });
   _events = std::make_unique<EventSystem>();
   // The interface sees the touches of the frame right after they are read.
   _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Input, [this] {
     for (int i = 0; i < _input->TouchCount(); ++i) _events->ProcessTouch(_input->GetTouch(i));
-  }, Platform::Input::kPollOrder + 1));
+  }, Kiln::Input::kPollOrder + 1));
   _tweens = std::make_unique<TweenRunner>(*_loop);
   if (_options.renderer) {
     _render = std::make_unique<RenderSystem>(*_loop, _options.render);
@@ -109,4 +109,4 @@ void Engine::OpenUrl(const std::string& url) {
   if (SDL_OpenURL(url.c_str()) != 0) Log::Warning("Cannot open " + url + ": " + SDL_GetError());
 }
 
-}  // namespace Platform
+}  // namespace Kiln

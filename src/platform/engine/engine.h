@@ -20,7 +20,7 @@
 #include "platform/tween/tween_runner.h"
 #include "platform/ui/event_system.h"
 
-namespace Platform {
+namespace Kiln {
 
 struct EngineOptions {
   // Where the preference file and other per-installation data live (created if missing).
@@ -56,7 +56,7 @@ class Engine {
   TaskScheduler& Scheduler() { return *_scheduler; }
   SceneManager& Scenes() { return *_scenes; }
   PhysicsSystem& Physics() { return *_physics; }
-  Platform::Input& Input() { return *_input; }
+  Kiln::Input& Input() { return *_input; }
   // Throws std::logic_error when the engine was started without a renderer.
   RenderSystem& Render();
   bool HasRenderer() const { return _render != nullptr; }
@@ -89,7 +89,7 @@ class Engine {
   std::unique_ptr<FrameLoop> _loop;
   std::unique_ptr<TaskScheduler> _scheduler;
   std::unique_ptr<PhysicsSystem> _physics;
-  std::unique_ptr<Platform::Input> _input;
+  std::unique_ptr<Kiln::Input> _input;
   std::unique_ptr<EventSystem> _events;
   std::unique_ptr<TweenRunner> _tweens;
   std::unique_ptr<RenderSystem> _render;
@@ -103,4 +103,4 @@ class Engine {
   Engine* _previousCurrent = nullptr;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 #include "platform/async/task.h"
 #include "platform/http/http_client.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Sends a request and completes with its response, resumed from the frame loop's poll.
 inline Task<HttpResponse> SendAsync(HttpClient& client, HttpRequest request) {
@@ -13,4 +13,4 @@ inline Task<HttpResponse> SendAsync(HttpClient& client, HttpRequest request) {
   co_return co_await done;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

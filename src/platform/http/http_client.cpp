@@ -5,7 +5,7 @@
 #include <mutex>
 #include <stdexcept>
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 constexpr long kMaxRedirects = 5;
@@ -224,4 +224,4 @@ size_t HttpClient::PendingCount() const {
                                                                [](const Completion& c) { return !c.cancelled; }));
 }
 
-}  // namespace Platform
+}  // namespace Kiln

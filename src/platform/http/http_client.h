@@ -12,7 +12,7 @@
 #include "platform/http/http_request.h"
 #include "platform/http/http_response.h"
 
-namespace Platform {
+namespace Kiln {
 
 using RequestId = uint64_t;
 
@@ -65,4 +65,4 @@ class HttpClient {
   std::deque<Completion> _ready;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 
 // One HTTP request as the client sends it. `method` is "GET" or "POST"; a POST sends `body`
 // exactly as given, with exactly the headers given (no implied Content-Type).
@@ -16,4 +16,4 @@ struct HttpRequest {
   long timeoutMs = 30000;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 
 // The outcome of one request.
 // - isNetworkError: no response arrived (refused, timed out, connection closed, TLS failure);
@@ -21,4 +21,4 @@ struct HttpResponse {
   std::string error;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 struct FocusState {
@@ -41,4 +41,4 @@ void Application::RemoveFocusListener(ListenerId id) {
   std::erase_if(State().listeners, [id](const auto& entry) { return entry.first == id; });
 }
 
-}  // namespace Platform
+}  // namespace Kiln

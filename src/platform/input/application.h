@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace Platform {
+namespace Kiln {
 
 // Process-wide application state that the platform reports: whether the window has the focus.
 // Listeners are called synchronously on the main thread when it changes.
@@ -20,4 +20,4 @@ class Application {
   static void RemoveFocusListener(ListenerId id);
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 
 #include "platform/input/application.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 Input* gCurrent = nullptr;
@@ -276,4 +276,4 @@ void Input::Publish() {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

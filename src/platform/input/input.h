@@ -11,7 +11,7 @@
 #include "platform/input/scripted_input.h"
 #include "platform/input/touch.h"
 
-namespace Platform {
+namespace Kiln {
 
 struct InputSettings {
   // The logical screen that positions are reported in (the renderer's logical size).
@@ -116,4 +116,4 @@ class Input {
   Input* _previousCurrent = nullptr;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

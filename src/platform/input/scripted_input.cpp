@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 using Json = nlohmann::json;
@@ -97,4 +97,4 @@ ScriptedInput ScriptedInput::Parse(const std::string& text, const std::string& s
   return ScriptedInput(std::move(events));
 }
 
-}  // namespace Platform
+}  // namespace Kiln

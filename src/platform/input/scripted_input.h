@@ -8,7 +8,7 @@
 #include "platform/core/vector_math.h"
 #include "platform/input/touch.h"
 
-namespace Platform {
+namespace Kiln {
 
 // A malformed input script; the message names the file, the event index and the member.
 class ScriptedInputError : public std::runtime_error {
@@ -43,4 +43,4 @@ class ScriptedInput {
   std::vector<ScriptedTouch> _events;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -17,4 +17,4 @@ struct Touch {
 // A raw finger event, as the platform or a script reports it.
 enum class TouchAction { Down, Move, Up, Cancel };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Platform {
+namespace Kiln {
 void BoxCollider2D::SetSize(Vec2 size) {
   if (!(size.x > 0.0f) || !(size.y > 0.0f) || !std::isfinite(size.x) || !std::isfinite(size.y)) {
     throw std::invalid_argument("box collider size must be positive, got " + std::to_string(size.x) + " x " +
@@ -23,4 +23,4 @@ ColliderDef BoxCollider2D::ShapeDef(Vec2 scale) const {
                           {offset.x * scale.x, offset.y * scale.y});
 }
 
-}  // namespace Platform
+}  // namespace Kiln

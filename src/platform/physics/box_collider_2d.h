@@ -2,7 +2,7 @@
 
 #include "platform/physics/collider_2d.h"
 
-namespace Platform {
+namespace Kiln {
 
 // An upright box in the object's frame; its size scales with the object's world scale.
 class BoxCollider2D : public Collider2D {
@@ -21,4 +21,4 @@ class BoxCollider2D : public Collider2D {
   Vec2 _size{1.0f, 1.0f};
 };
 
-}  // namespace Platform
+}  // namespace Kiln

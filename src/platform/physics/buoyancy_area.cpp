@@ -1,6 +1,6 @@
 #include "platform/physics/buoyancy_area.h"
 
-namespace Platform {
+namespace Kiln {
 
 SubmergedPart SubmergedCircle(Vec2 center, float radius, float surfaceLevel) {
   float depth = surfaceLevel - center.y;  // surface height above the centre
@@ -16,4 +16,4 @@ SubmergedPart SubmergedCircle(Vec2 center, float radius, float surfaceLevel) {
   return {area, {center.x, center.y - drop}};
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Settings of a buoyant trigger (see Collider::EnableBuoyancy). Every step, each solid circle
 // collider of a dynamic body inside the trigger gets, for the part of it below the surface:
@@ -25,4 +25,4 @@ struct SubmergedPart {
 // The part of a circle below the horizontal line y = surfaceLevel.
 SubmergedPart SubmergedCircle(Vec2 center, float radius, float surfaceLevel);
 
-}  // namespace Platform
+}  // namespace Kiln

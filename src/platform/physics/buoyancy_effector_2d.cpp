@@ -8,7 +8,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 void RequireNonNegative(float value, const char* what) {
@@ -88,4 +88,4 @@ void BuoyancyEffector2D::Apply() {
   area->angularDrag = _angularDrag;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -3,7 +3,7 @@
 #include "platform/physics/buoyancy_area.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Collider2D;
 
@@ -50,4 +50,4 @@ class BuoyancyEffector2D : public ComponentOf<BuoyancyEffector2D> {
   int _trackIndex = -1;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

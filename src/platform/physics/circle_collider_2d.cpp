@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Platform {
+namespace Kiln {
 void CircleCollider2D::SetRadius(float radius) {
   if (!(radius > 0.0f) || !std::isfinite(radius)) {
     throw std::invalid_argument("circle collider radius must be positive, got " + std::to_string(radius));
@@ -22,4 +22,4 @@ ColliderDef CircleCollider2D::ShapeDef(Vec2 scale) const {
                              {offset.x * scale.x, offset.y * scale.y});
 }
 
-}  // namespace Platform
+}  // namespace Kiln

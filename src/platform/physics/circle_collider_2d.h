@@ -2,7 +2,7 @@
 
 #include "platform/physics/collider_2d.h"
 
-namespace Platform {
+namespace Kiln {
 
 // A circle; the radius scales with the larger of the object's two world scales.
 class CircleCollider2D : public Collider2D {
@@ -20,4 +20,4 @@ class CircleCollider2D : public Collider2D {
   float _radius = 0.5f;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

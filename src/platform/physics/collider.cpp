@@ -7,7 +7,7 @@
 #include "platform/physics/box2d_conversions.h"
 #include "platform/physics/physics_world.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 void RequirePositive(float value, const char* what) {
@@ -132,4 +132,4 @@ void Collider::Detach() {
   _removed = true;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@
 
 class b2Fixture;
 
-namespace Platform {
+namespace Kiln {
 
 class PhysicsBody;
 
@@ -88,4 +88,4 @@ class Collider {
   bool _removed = false;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -9,7 +9,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 void RequireNonNegative(float value, const char* what) {
@@ -64,7 +64,7 @@ void Collider2D::SetOffset(Vec2 offset) {
   Rebuild();
 }
 
-Platform::Bounds Collider2D::Bounds() const {
+Kiln::Bounds Collider2D::Bounds() const {
   const Transform& transform = GetTransform();
   Vec2 position = transform.Position().XY();
   // From the transform rather than the body, so that a move by code shows before the next step.
@@ -165,4 +165,4 @@ void Collider2D::Follow() {
   _ownBody->SetTransform(position, rotation);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

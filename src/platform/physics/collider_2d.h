@@ -4,7 +4,7 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 class PhysicsBody;
 class Rigidbody2D;
@@ -35,7 +35,7 @@ class Collider2D : public Component {
   void SetOffset(Vec2 offset);
 
   // The world box around the shape; an empty box at the object's position while not live.
-  Platform::Bounds Bounds() const;
+  Kiln::Bounds Bounds() const;
   // The Rigidbody2D whose body carries the shape, or nullptr (own static body, or not live).
   Rigidbody2D* AttachedRigidbody() const { return _rigidbody; }
   // The physics shape while live, else nullptr.
@@ -79,4 +79,4 @@ class Collider2D : public Component {
   int _trackIndex = -1;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

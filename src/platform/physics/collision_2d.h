@@ -2,7 +2,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Collider2D;
 class GameObject;
@@ -25,4 +25,4 @@ struct Collision2D {
   Vec2 relativeVelocity;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

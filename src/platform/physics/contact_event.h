@@ -2,7 +2,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Collider;
 
@@ -29,4 +29,4 @@ struct TriggerEvent {
   Collider* other = nullptr;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 
 #include "platform/physics/box2d_conversions.h"
 
-namespace Platform {
+namespace Kiln {
 
 bool ContactRecorder::ShouldCollide(b2Fixture* fixtureA, b2Fixture* fixtureB) {
   return _layers.Collides(ColliderOf(fixtureA)->Layer(), ColliderOf(fixtureB)->Layer());
@@ -51,4 +51,4 @@ void ContactRecorder::Publish(std::vector<ContactEvent>& contacts, std::vector<T
   _triggers.clear();
 }
 
-}  // namespace Platform
+}  // namespace Kiln

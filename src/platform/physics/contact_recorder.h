@@ -7,7 +7,7 @@
 #include "platform/physics/contact_event.h"
 #include "platform/physics/physics_layers.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Box2D's callbacks for one world. They run while the world is locked, so they only read and
 // record: contacts pass the layer matrix, and touches that begin or end become events.
@@ -30,4 +30,4 @@ class ContactRecorder final : public b2ContactListener, public b2ContactFilter {
   std::vector<TriggerEvent> _triggers;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

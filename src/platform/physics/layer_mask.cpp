@@ -2,10 +2,10 @@
 
 #include "platform/physics/physics_system.h"
 
-namespace Platform {
+namespace Kiln {
 
 int LayerMask::NameToLayer(const std::string& name) { return PhysicsSystem::Current().Layers().NameToLayer(name); }
 
 std::string LayerMask::LayerToName(int layer) { return PhysicsSystem::Current().Layers().LayerToName(layer); }
 
-}  // namespace Platform
+}  // namespace Kiln

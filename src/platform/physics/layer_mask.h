@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Platform {
+namespace Kiln {
 
 // Physics layers by name, from the running physics system's layers.
 class LayerMask {
@@ -13,4 +13,4 @@ class LayerMask {
   static std::string LayerToName(int layer);
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/physics/box2d_conversions.h"
 #include "platform/physics/physics_world.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 b2BodyType ToB2Type(BodyType type) {
@@ -120,4 +120,4 @@ void PhysicsBody::RemoveCollider(Collider& collider) {
   ApplyMass();
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 
 class b2Body;
 
-namespace Platform {
+namespace Kiln {
 
 class PhysicsWorld;
 
@@ -97,4 +97,4 @@ class PhysicsBody {
   bool _destroyed = false;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace Platform {
+namespace Kiln {
 
 PhysicsLayers::PhysicsLayers() {
   _masks.fill(0xFFFFFFFFu);
@@ -60,4 +60,4 @@ void PhysicsLayers::CheckLayer(int layer) {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Platform {
+namespace Kiln {
 
 // Named physics layers and the matrix of which layers collide. Layer 0 is "Default"; every pair
 // collides until told otherwise. Box2D's own category bits are 16 wide, so the world filters
@@ -40,4 +40,4 @@ class PhysicsLayers {
   std::uint64_t _revision = 0;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

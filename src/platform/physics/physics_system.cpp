@@ -8,7 +8,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 PhysicsSystem* gCurrent = nullptr;
@@ -156,4 +156,4 @@ void PhysicsSystem::Untrack(Collider2D& collider) { Remove(_colliders, collider)
 void PhysicsSystem::Track(BuoyancyEffector2D& effector) { Add(_effectors, effector); }
 void PhysicsSystem::Untrack(BuoyancyEffector2D& effector) { Remove(_effectors, effector); }
 
-}  // namespace Platform
+}  // namespace Kiln

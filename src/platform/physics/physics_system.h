@@ -6,7 +6,7 @@
 #include "platform/core/vector_math.h"
 #include "platform/physics/physics_world.h"
 
-namespace Platform {
+namespace Kiln {
 
 class BuoyancyEffector2D;
 class Collider2D;
@@ -73,4 +73,4 @@ class PhysicsSystem {
   PhysicsSystem* _previousCurrent = nullptr;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/physics/box2d_conversions.h"
 #include "platform/physics/contact_recorder.h"
 
-namespace Platform {
+namespace Kiln {
 
 PhysicsWorld::PhysicsWorld(Vec2 gravity)
     : _recorder(std::make_unique<ContactRecorder>(_layers)), _world(std::make_unique<b2World>(ToB2(gravity))) {
@@ -123,4 +123,4 @@ void PhysicsWorld::UnregisterBuoyancy(Collider& area) {
   _buoyantAreas.erase(std::remove(_buoyantAreas.begin(), _buoyantAreas.end(), &area), _buoyantAreas.end());
 }
 
-}  // namespace Platform
+}  // namespace Kiln

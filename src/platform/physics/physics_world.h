@@ -11,7 +11,7 @@
 
 class b2World;
 
-namespace Platform {
+namespace Kiln {
 
 class ContactRecorder;
 
@@ -81,4 +81,4 @@ class PhysicsWorld {
   double _time = 0.0;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/physics/physics_system.h"
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 void RequireNonNegative(float value, const char* what) {
@@ -171,4 +171,4 @@ void Rigidbody2D::PushTransform() {
   _transformPose = TransformPose();
 }
 
-}  // namespace Platform
+}  // namespace Kiln

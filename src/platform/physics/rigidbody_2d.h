@@ -4,7 +4,7 @@
 #include "platform/physics/physics_body.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 // A rigid body for its object. The body exists while the component is live: it is made at the
 // object's world position and rotation when the component is enabled on a live object and removed
@@ -87,4 +87,4 @@ class Rigidbody2D : public ComponentOf<Rigidbody2D> {
   int _trackIndex = -1;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 // Long enough to ride out another connection's commit or checkpoint, short enough not to freeze a frame
@@ -220,4 +220,4 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 
 void PreferenceStore::DeleteAll() { Write("delete all preferences", {_clearInts.get(), _clearTexts.get()}); }
 
-}  // namespace Platform
+}  // namespace Kiln

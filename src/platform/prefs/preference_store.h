@@ -11,7 +11,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace Platform {
+namespace Kiln {
 
 // The persistent key-value preference store: 32-bit integers and texts under text keys, kept in
 // one SQLite file. A key holds one kind at a time; every write is committed before it returns, so
@@ -70,4 +70,4 @@ class PreferenceStore {
   Statement _putInt, _putText, _deleteInt, _deleteText, _clearInts, _clearTexts;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

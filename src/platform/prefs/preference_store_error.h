@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace Platform {
+namespace Kiln {
 
 // A preference file that cannot be opened, or a value that cannot be read or written.
 class PreferenceStoreError : public std::runtime_error {
@@ -10,4 +10,4 @@ class PreferenceStoreError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 
 Camera::Camera(const Camera& other)
     : ComponentOf<Camera>(other),
@@ -52,4 +52,4 @@ void Camera::DrawBackground(Painter& painter) const {
 void Camera::OnEnable() { LiveRegistry<Camera>::Add(this); }
 void Camera::OnDisable() { LiveRegistry<Camera>::Remove(this); }
 
-}  // namespace Platform
+}  // namespace Kiln

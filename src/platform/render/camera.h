@@ -8,7 +8,7 @@
 #include "platform/render/painter.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 // An orthographic camera that follows its object's position (rotation is ignored). It shows the
 // world around that position over the whole logical screen (Screen::Size()).
@@ -47,4 +47,4 @@ class Camera : public ComponentOf<Camera> {
   void OnDisable() override;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

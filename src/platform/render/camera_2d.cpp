@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Platform {
+namespace Kiln {
 
 Camera2D::Camera2D(Vec2 viewportSize, float orthographicSize) : _orthographicSize(5.0f), _viewportSize(720.0f, 1280.0f) {
   SetViewportSize(viewportSize);
@@ -41,4 +41,4 @@ Rect Camera2D::VisibleWorldRect() const {
   return {_position.x - halfWidth, _position.y - halfHeight, 2.0f * halfWidth, 2.0f * halfHeight};
 }
 
-}  // namespace Platform
+}  // namespace Kiln

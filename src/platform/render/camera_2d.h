@@ -3,7 +3,7 @@
 #include "platform/core/vector_math.h"
 #include "platform/render/rect.h"
 
-namespace Platform {
+namespace Kiln {
 
 // An orthographic camera: the world is y-up in units, the screen is y-down in logical pixels.
 // The orthographic size is half the visible world height; the camera's position is shown at the
@@ -34,4 +34,4 @@ class Camera2D {
   Vec2 _viewportSize;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Platform {
+namespace Kiln {
 
 namespace {
 
@@ -34,4 +34,4 @@ Color Color::FromHex(std::string_view text) {
   return {channels[0], channels[1], channels[2], channels[3]};
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -5,7 +5,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 // A straight-alpha colour with float channels in 0..1.
 struct Color {
@@ -38,4 +38,4 @@ inline constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kBlack{0.0f, 0.0f, 0.0f, 1.0f};
 inline constexpr Color kTransparent{0.0f, 0.0f, 0.0f, 0.0f};
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@
 
 #include "platform/render/render_error.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace {
 constexpr int kMaxPixelSize = 512;
@@ -48,4 +48,4 @@ TTF_Font* FontFace::Open(int pixelSize) const {
   return font;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -6,7 +6,7 @@
 
 typedef struct _TTF_Font TTF_Font;
 
-namespace Platform {
+namespace Kiln {
 
 // A TrueType font file read once into memory and opened at each pixel size asked for.
 class FontFace {
@@ -29,4 +29,4 @@ class FontFace {
   std::map<int, TTF_Font*> _sizes;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

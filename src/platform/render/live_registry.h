@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 
 // The live instances of a component type, in the order they went live. A component adds itself
 // when it is enabled on a live object and removes itself when it is disabled or destroyed.
@@ -24,4 +24,4 @@ class LiveRegistry {
   }
 };
 
-}  // namespace Platform
+}  // namespace Kiln

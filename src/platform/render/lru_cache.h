@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
-namespace Platform {
+namespace Kiln {
 
 // A map holding at most `capacity` entries; inserting beyond that drops the least recently used.
 template <typename Key, typename Value, typename Hash = std::hash<Key>>
@@ -49,4 +49,4 @@ class LruCache {
   std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> _index;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

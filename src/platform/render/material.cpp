@@ -1,6 +1,6 @@
 #include "platform/render/material.h"
 
-namespace Platform {
+namespace Kiln {
 
 float Material::GetFloat(const std::string& name, float fallback) const {
   auto it = _floats.find(name);
@@ -17,4 +17,4 @@ Vec2 Material::GetTextureScale(const std::string& name) const {
   return it == _textureScales.end() ? Vec2{1.0f, 1.0f} : it->second;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -9,7 +9,7 @@
 #include "platform/render/color.h"
 #include "platform/render/texture.h"
 
-namespace Platform {
+namespace Kiln {
 
 struct Vec4 {
   float x = 0.0f;
@@ -55,4 +55,4 @@ class Material {
   std::set<std::string> _keywords;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

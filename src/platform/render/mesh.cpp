@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace Platform {
+namespace Kiln {
 
 void Mesh::Clear() {
   vertices.clear();
@@ -48,4 +48,4 @@ void Mesh::Validate(const std::string& what) const {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@
 #include "platform/render/color.h"
 #include "platform/render/rect.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Triangles in the local space of their object (z is ignored when drawing). `colors` is empty or
 // holds one colour per vertex; `uv` likewise.
@@ -30,4 +30,4 @@ class Mesh {
   Rect _bounds;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

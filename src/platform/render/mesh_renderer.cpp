@@ -5,7 +5,7 @@
 
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 constexpr const char* kWave = "_Wave";
 constexpr const char* kDisableWaves = "DISABLE_WAVES";
@@ -55,4 +55,4 @@ void MeshRenderer::Draw(const DrawContext& context) {
   context.painter.DrawGeometry(_scratch, mesh.triangles, texture);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/render/renderer.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Holds the mesh a MeshRenderer on the same object draws. Copies share the mesh.
 class MeshFilter : public ComponentOf<MeshFilter> {
@@ -31,4 +31,4 @@ class MeshRenderer : public Renderer {
   std::vector<Vertex> _scratch;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@
 #include "platform/render/render_error.h"
 #include "platform/render/sdl_color.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace {
 
@@ -191,4 +191,4 @@ Vec2 Painter::MeasureText(std::string_view text, float size, FontWeight weight) 
   return Vec2(static_cast<float>(extent.width), static_cast<float>(extent.height)) / scale;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -16,7 +16,7 @@
 #include "platform/render/text_renderer.h"
 #include "platform/render/texture.h"
 
-namespace Platform {
+namespace Kiln {
 
 // A mesh vertex in logical pixels; uv is in 0..1 of the texture (ignored without one).
 struct Vertex {
@@ -107,4 +107,4 @@ class Painter {
   std::vector<SDL_Vertex> _vertexScratch;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

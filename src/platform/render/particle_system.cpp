@@ -7,7 +7,7 @@
 #include "platform/core/random.h"
 #include "platform/scene/transform.h"
 
-namespace Platform {
+namespace Kiln {
 
 float FloatRange::Pick() const { return min == max ? min : Random::Range(min, max); }
 
@@ -82,4 +82,4 @@ void ParticleSystem::Draw(const DrawContext& context) {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

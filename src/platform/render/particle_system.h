@@ -6,7 +6,7 @@
 #include "platform/render/color.h"
 #include "platform/render/renderer.h"
 
-namespace Platform {
+namespace Kiln {
 
 // One live particle, in world units and seconds. Size is the diameter; rotation is in degrees.
 struct Particle {
@@ -75,4 +75,4 @@ class ParticleSystem : public Renderer {
   std::vector<Particle> _particles;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 // An axis-aligned rectangle: (x, y) is the corner with the smallest coordinates
 // (top-left on screen, bottom-left in a y-up world).
@@ -26,4 +26,4 @@ struct Rect {
   constexpr bool operator==(const Rect&) const = default;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

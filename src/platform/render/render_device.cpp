@@ -9,7 +9,7 @@
 #include "platform/render/render_error.h"
 #include "platform/render/sdl_color.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace {
 
@@ -128,4 +128,4 @@ void RenderDevice::SaveScreenshot(const std::filesystem::path& file) const {
 
 Texture RenderDevice::LoadTexture(const std::filesystem::path& file) const { return Texture::Load(_renderer, file); }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -14,7 +14,7 @@
 struct SDL_Renderer;
 struct SDL_Window;
 
-namespace Platform {
+namespace Kiln {
 
 struct RenderOptions {
   // Offscreen video driver and the software renderer, without vsync: tests, screenshots, CI.
@@ -79,4 +79,4 @@ class RenderDevice {
   std::unique_ptr<Painter> _painter;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

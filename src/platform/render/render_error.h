@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Platform {
+namespace Kiln {
 
 // A failure of the renderer or of loading what it draws; the message names the file or SDL's error.
 class RenderError : public std::runtime_error {
@@ -11,4 +11,4 @@ class RenderError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -10,7 +10,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 
 RenderSystem::RenderSystem(FrameLoop& loop, const RenderOptions& options)
     : _loop(loop), _device(RenderDevice::Create(options)) {
@@ -75,4 +75,4 @@ void RenderSystem::RenderPhase() {
   _device->Present();
 }
 
-}  // namespace Platform
+}  // namespace Kiln

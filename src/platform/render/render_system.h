@@ -10,7 +10,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/render/render_device.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Renderer;
 
@@ -58,4 +58,4 @@ class RenderSystem {
   FrameLoop::HookId _hook = 0;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 #include "platform/render/live_registry.h"
 #include "platform/render/sorting_layers.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 uint64_t NextCreationIndex() {
   static uint64_t next = 0;
@@ -34,4 +34,4 @@ int Renderer::SortingLayerValue() const { return SortingLayers::Value(_sortingLa
 void Renderer::OnEnable() { LiveRegistry<Renderer>::Add(this); }
 void Renderer::OnDisable() { LiveRegistry<Renderer>::Remove(this); }
 
-}  // namespace Platform
+}  // namespace Kiln

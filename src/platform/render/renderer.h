@@ -7,7 +7,7 @@
 #include "platform/render/painter.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 // What a renderer draws with: the painter and the main camera's projection this frame.
 struct DrawContext {
@@ -44,4 +44,4 @@ class Renderer : public Component {
   uint64_t _creationIndex;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

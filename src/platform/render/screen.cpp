@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace Platform {
+namespace Kiln {
 
 void Screen::SetSize(Vec2 size) {
   if (!(size.x > 0.0f && size.y > 0.0f && std::isfinite(size.x) && std::isfinite(size.y))) {
@@ -14,4 +14,4 @@ void Screen::SetSize(Vec2 size) {
   _size = size;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 // The logical screen everything is laid out in (pixels, y down). The render system sets it from
 // its device; without a renderer it stays at the game's portrait 720x1280.
@@ -20,4 +20,4 @@ class Screen {
   static inline Vec2 _size = kDefaultSize;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

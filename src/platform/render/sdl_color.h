@@ -6,7 +6,7 @@
 
 #include "platform/render/color.h"
 
-namespace Platform {
+namespace Kiln {
 
 inline Uint8 ToSdlChannel(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
 
@@ -14,4 +14,4 @@ inline SDL_Color ToSdlColor(Color c) {
   return {ToSdlChannel(c.r), ToSdlChannel(c.g), ToSdlChannel(c.b), ToSdlChannel(c.a)};
 }
 
-}  // namespace Platform
+}  // namespace Kiln

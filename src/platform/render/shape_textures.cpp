@@ -9,7 +9,7 @@
 #include "platform/core/vector_math.h"
 #include "platform/render/render_error.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace {
 
@@ -103,4 +103,4 @@ const Texture& ShapeTextures::RoundedRect(int width, int height, int radius) {
   return _roundedRects.Insert(key, std::move(texture));
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -6,7 +6,7 @@
 #include "platform/render/lru_cache.h"
 #include "platform/render/texture.h"
 
-namespace Platform {
+namespace Kiln {
 
 enum class DiscKind { Circle, Ball };
 
@@ -33,4 +33,4 @@ class ShapeTextures {
   LruCache<std::uint64_t, Texture> _roundedRects;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 #include <set>
 #include <stdexcept>
 
-namespace Platform {
+namespace Kiln {
 namespace {
 std::vector<std::string>& Names() {
   static std::vector<std::string> names{SortingLayers::kDefault};
@@ -35,4 +35,4 @@ int SortingLayers::Value(const std::string& name) {
   return static_cast<int>(it - names.begin());
 }
 
-}  // namespace Platform
+}  // namespace Kiln

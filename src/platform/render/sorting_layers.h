@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 
 // Named sorting layers, drawn in the order they are listed; "Default" always exists. A renderer on
 // a layer that is not listed is drawn with "Default".
@@ -20,4 +20,4 @@ class SortingLayers {
   static int Value(const std::string& name);
 };
 
-}  // namespace Platform
+}  // namespace Kiln

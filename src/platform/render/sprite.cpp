@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace Platform {
+namespace Kiln {
 
 Sprite Sprite::Shape(SpriteShape shape, Color color, std::string name) {
   Sprite sprite;
@@ -97,4 +97,4 @@ void PaintSpriteFilled(Painter& painter, const Sprite& sprite, const Rect& dest,
   painter.SetClip(nullptr);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/render/rect.h"
 #include "platform/render/texture.h"
 
-namespace Platform {
+namespace Kiln {
 
 enum class SpriteShape { Rect, RoundedRect, Circle, Ball, Texture };
 
@@ -36,4 +36,4 @@ void PaintSprite(Painter& painter, const Sprite& sprite, const Rect& dest, Color
 void PaintSpriteFilled(Painter& painter, const Sprite& sprite, const Rect& dest, Color tint, FillMethod method,
                        FillOrigin origin, float amount);
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 
 #include "platform/scene/transform.h"
 
-namespace Platform {
+namespace Kiln {
 
 void SpriteRenderer::Draw(const DrawContext& context) {
   const Transform& transform = GetTransform();
@@ -16,4 +16,4 @@ void SpriteRenderer::Draw(const DrawContext& context) {
   PaintSprite(context.painter, sprite, Rect::FromCenter(center, pixels), color, -transform.Rotation());
 }
 
-}  // namespace Platform
+}  // namespace Kiln

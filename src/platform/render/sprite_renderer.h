@@ -3,7 +3,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Draws a sprite centred on its object: `size` world units, scaled by the object's lossy scale and
 // turned by its rotation, with `color` multiplied into the sprite's colour.
@@ -17,4 +17,4 @@ class SpriteRenderer : public Renderer {
   void Draw(const DrawContext& context) override;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

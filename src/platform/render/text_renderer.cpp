@@ -4,7 +4,7 @@
 
 #include "platform/render/render_error.h"
 
-namespace Platform {
+namespace Kiln {
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& regularFont,
                            const std::filesystem::path& boldFont, std::size_t capacity)
@@ -46,4 +46,4 @@ const Texture* TextRenderer::Get(std::string_view text, FontWeight weight, int p
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -9,7 +9,7 @@
 #include "platform/render/lru_cache.h"
 #include "platform/render/texture.h"
 
-namespace Platform {
+namespace Kiln {
 
 enum class FontWeight { Regular, Bold };
 
@@ -40,4 +40,4 @@ class TextRenderer {
   std::string _scratch;  // reused for keys and NUL-terminated copies, so cache hits do not allocate
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@
 
 #include "platform/render/render_error.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace {
 
@@ -71,4 +71,4 @@ Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const
   return texture;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
-namespace Platform {
+namespace Kiln {
 
 // An image on the renderer. Move-only; it must be destroyed before the RenderDevice it was made on.
 class Texture {
@@ -35,4 +35,4 @@ class Texture {
   int _height = 0;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

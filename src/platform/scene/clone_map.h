@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-namespace Platform {
+namespace Kiln {
 
 class Component;
 class GameObject;
@@ -33,4 +33,4 @@ class CloneMap {
   std::unordered_map<const Component*, Component*> _components;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
 
@@ -19,4 +19,4 @@ bool Component::StartIfNeeded() {
   return true;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

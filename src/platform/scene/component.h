@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace Platform {
+namespace Kiln {
 
 class Container;
 class GameObject;
@@ -70,4 +70,4 @@ class ComponentOf : public Component {
   }
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -6,7 +6,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 
-namespace Platform {
+namespace Kiln {
 
 GameObject::GameObject(std::string name) : _name(std::move(name)), _transform(*this) {}
 
@@ -285,4 +285,4 @@ void GameObject::DontDestroyOnLoad(GameObject& object) {
 
 GameObject* GameObject::Find(const std::string& name) { return SceneManager::Current().Find(name); }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Container;
 class Scene;
@@ -126,4 +126,4 @@ class GameObject {
   std::vector<std::unique_ptr<GameObject>> _children;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -5,7 +5,7 @@
 #include "platform/di/container.h"
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 
 Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
 
@@ -76,4 +76,4 @@ void Scene::DestroyAllObjects() {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

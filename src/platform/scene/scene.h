@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace Platform {
+namespace Kiln {
 
 class Container;
 class GameObject;
@@ -42,4 +42,4 @@ class Scene {
   std::unique_ptr<Container> _container;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

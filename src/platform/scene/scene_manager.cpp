@@ -6,7 +6,7 @@
 #include "platform/di/container.h"
 #include "platform/scene/game_object.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 SceneManager* gCurrent = nullptr;
 // Within the FixedStep phase the physics world steps first (order 0), then contacts are
@@ -221,4 +221,4 @@ void SceneManager::Shutdown() {
   _live.clear();
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/core/frame_loop.h"
 #include "platform/scene/scene.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Component;
 class Container;
@@ -108,4 +108,4 @@ class SceneManager {
   SceneManager* _previousCurrent = nullptr;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -6,7 +6,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
-namespace Platform {
+namespace Kiln {
 
 Vec2 Transform::TransformPoint(Vec2 local) const {
   Vec2 scaled{local.x * _localScale.x, local.y * _localScale.y};
@@ -129,4 +129,4 @@ Transform* Transform::Find(const std::string& path) const {
   return nullptr;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -5,7 +5,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 class GameObject;
 
@@ -56,4 +56,4 @@ class Transform {
   friend class GameObject;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 float Evaluate(Ease ease, float t) {
   t = Clamp01(t);
@@ -19,4 +19,4 @@ float Evaluate(Ease ease, float t) {
   return t;
 }
 
-}  // namespace Platform
+}  // namespace Kiln

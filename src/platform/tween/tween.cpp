@@ -6,7 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 using TweenDetail::State;
@@ -101,4 +101,4 @@ bool Tween::IsComplete() const { return _state && _state->complete; }
 
 Task<void> Tween::Completion() const { return _state ? _state->done.GetTask() : CompletedTask(); }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@
 #include "platform/core/vector_math.h"
 #include "platform/tween/ease.h"
 
-namespace Platform {
+namespace Kiln {
 
 class CanvasGroup;
 class Image;
@@ -55,4 +55,4 @@ class Tween {
   std::shared_ptr<TweenDetail::State> _state;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

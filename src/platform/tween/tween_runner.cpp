@@ -5,7 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/tween/tween_state.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 TweenRunner* gCurrent = nullptr;
 // Completion is exact: frame times summed in floating point may fall a hair short of the duration.
@@ -76,4 +76,4 @@ void TweenRunner::Step() {
   std::erase_if(_tweens, [](const std::shared_ptr<TweenDetail::State>& t) { return !t->active; });
 }
 
-}  // namespace Platform
+}  // namespace Kiln

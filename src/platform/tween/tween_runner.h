@@ -5,7 +5,7 @@
 
 #include "platform/core/frame_loop.h"
 
-namespace Platform {
+namespace Kiln {
 
 namespace TweenDetail {
 struct State;
@@ -37,4 +37,4 @@ class TweenRunner {
   TweenRunner* _previousCurrent = nullptr;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/tween/ease.h"
 
-namespace Platform::TweenDetail {
+namespace Kiln::TweenDetail {
 
 // One running animation: `apply(t)` writes the value at eased share t of the way, starting from
 // what `capture()` read in its first frame.
@@ -43,4 +43,4 @@ struct State {
   }
 };
 
-}  // namespace Platform::TweenDetail
+}  // namespace Kiln::TweenDetail

@@ -4,7 +4,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
 
-namespace Platform {
+namespace Kiln {
 
 bool Button::IsInteractable() const {
   if (!interactable) return false;
@@ -60,4 +60,4 @@ void Button::RemapReferences(const CloneMap& map) {
   onClick.RemapReferences(map);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

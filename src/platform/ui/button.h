@@ -5,7 +5,7 @@
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/ui_event.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Graphic;
 
@@ -45,4 +45,4 @@ class Button : public ComponentOf<Button>, public IPointerDownHandler, public IP
   std::weak_ptr<const void> _targetAlive;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 #include "platform/render/painter.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 // The root of an interface drawn over the world (a screen-space overlay). Its units are those of
 // `referenceResolution`, scaled to the screen by height (1:1 on the 720x1280 logical screen).
@@ -29,4 +29,4 @@ class Canvas : public ComponentOf<Canvas> {
   void OnDisable() override;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -3,7 +3,7 @@
 #include "platform/scene/component.h"
 #include "platform/ui/lifetime_token.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Controls a whole subtree: its alpha multiplies the drawing of every element below (nested
 // groups multiply), `interactable` false disables the buttons below, `blocksRaycasts` false lets
@@ -20,4 +20,4 @@ class CanvasGroup : public ComponentOf<CanvasGroup> {
   LifetimeToken _lifetime;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_draw_list.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 EventSystem* gCurrent = nullptr;
@@ -162,4 +162,4 @@ void EventSystem::Release(PointerState& state, bool cancelled) {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

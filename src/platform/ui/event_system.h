@@ -9,7 +9,7 @@
 #include "platform/ui/pointer_events.h"
 #include "platform/ui/lifetime_token.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Component;
 class GameObject;
@@ -66,4 +66,4 @@ class EventSystem {
   EventSystem* _previousCurrent = nullptr;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

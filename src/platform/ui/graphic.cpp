@@ -3,7 +3,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
 
-namespace Platform {
+namespace Kiln {
 
 RectTransform* Graphic::GetRectTransform() const { return Owner().GetComponent<RectTransform>(); }
 
@@ -12,4 +12,4 @@ Color Graphic::DrawColor(float alpha) const {
   return c.WithAlpha(c.a * alpha);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -6,7 +6,7 @@
 #include "platform/scene/component.h"
 #include "platform/ui/lifetime_token.h"
 
-namespace Platform {
+namespace Kiln {
 
 class RectTransform;
 
@@ -39,4 +39,4 @@ class Graphic : public Component {
   LifetimeToken _lifetime;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -7,7 +7,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
 
-namespace Platform {
+namespace Kiln {
 
 void GridLayoutGroup::LayoutNow() {
   RectTransform* own = Owner().GetComponent<RectTransform>();
@@ -46,4 +46,4 @@ void GridLayoutGroup::LayoutNow() {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

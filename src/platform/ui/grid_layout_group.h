@@ -4,7 +4,7 @@
 #include "platform/render/painter.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 struct Padding {
   float left = 0.0f;
@@ -33,4 +33,4 @@ class GridLayoutGroup : public ComponentOf<GridLayoutGroup> {
   void LateUpdate() override { LayoutNow(); }
 };
 
-}  // namespace Platform
+}  // namespace Kiln

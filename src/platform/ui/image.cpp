@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace Platform {
+namespace Kiln {
 
 // No number (a share of 0 out of 0) fills nothing.
 void Image::SetFillAmount(float amount) { _fillAmount = std::isnan(amount) ? 0.0f : Clamp01(amount); }
@@ -16,4 +16,4 @@ void Image::Draw(const UiDrawContext& context) {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

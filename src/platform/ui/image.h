@@ -3,7 +3,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/graphic.h"
 
-namespace Platform {
+namespace Kiln {
 
 enum class ImageType { Simple, Filled };
 
@@ -29,4 +29,4 @@ class Image : public Graphic {
   float _fillAmount = 1.0f;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

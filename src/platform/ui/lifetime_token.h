@@ -2,7 +2,7 @@
 
 #include <memory>
 
-namespace Platform {
+namespace Kiln {
 
 // Lets work that may outlive an object (a tween, a deferred callback) see that it is gone: keep
 // Watch() and test it before touching the object. A copy is a new object with its own token.
@@ -18,4 +18,4 @@ class LifetimeToken {
   std::shared_ptr<const char> _token;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -2,7 +2,7 @@
 
 #include "platform/core/vector_math.h"
 
-namespace Platform {
+namespace Kiln {
 
 // A pointer as the event system reports it; positions in logical screen pixels (y down).
 struct PointerEventData {
@@ -45,4 +45,4 @@ class IEndDragHandler {
   virtual void OnEndDrag(const PointerEventData& data) = 0;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

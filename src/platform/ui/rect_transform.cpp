@@ -6,7 +6,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 Vec2 Scale(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
@@ -122,4 +122,4 @@ Rect RectTransform::ScreenRect() const {
           (top - bottom) * factor};
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -5,7 +5,7 @@
 #include "platform/scene/component.h"
 #include "platform/ui/lifetime_token.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Canvas;
 class Transform;
@@ -59,4 +59,4 @@ class RectTransform : public ComponentOf<RectTransform> {
   LifetimeToken _lifetime;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

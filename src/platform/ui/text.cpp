@@ -1,6 +1,6 @@
 #include "platform/ui/text.h"
 
-namespace Platform {
+namespace Kiln {
 
 void Text::Draw(const UiDrawContext& context) {
   Vec2 fraction = AnchorFraction(alignment);
@@ -12,4 +12,4 @@ void Text::Draw(const UiDrawContext& context) {
   context.painter.Text(text, position, style);
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 
 #include "platform/ui/graphic.h"
 
-namespace Platform {
+namespace Kiln {
 
 // A line of text placed in the element's rectangle by `alignment`. Font size is in canvas units.
 class Text : public Graphic {
@@ -20,4 +20,4 @@ class Text : public Graphic {
   void Draw(const UiDrawContext& context) override;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -4,7 +4,7 @@
 
 #include "platform/render/rect.h"
 
-namespace Platform {
+namespace Kiln {
 
 class Graphic;
 
@@ -21,4 +21,4 @@ struct UiDrawItem {
 // in the order they went live; within one, depth first in sibling order.
 void CollectUiDrawList(std::vector<UiDrawItem>& out);
 
-}  // namespace Platform
+}  // namespace Kiln

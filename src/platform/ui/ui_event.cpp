@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace Platform {
+namespace Kiln {
 
 UiEvent::UiEvent(const UiEvent& other) : _next(other._next) {
   for (const Entry& entry : other._entries) {
@@ -60,4 +60,4 @@ void UiEvent::RemapReferences(const CloneMap& map) {
   }
 }
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/scene/clone_map.h"
 #include "platform/scene/component.h"
 
-namespace Platform {
+namespace Kiln {
 
 // Identifies one added listener.
 using ListenerHandle = uint64_t;
@@ -50,4 +50,4 @@ class UiEvent {
   ListenerHandle _next = 1;
 };
 
-}  // namespace Platform
+}  // namespace Kiln

@@ -16,7 +16,7 @@ namespace Configs {
 
 namespace {
 
-using Platform::AudioMixerGroup;
+using Kiln::AudioMixerGroup;
 using Services::Audio::AudioSourceType;
 
 // The number as written in the file ("1.5", not "1.500000").
@@ -39,19 +39,19 @@ class Clips {
  public:
   Clips(std::string file, std::filesystem::path assetsDir) : _file(std::move(file)), _assetsDir(std::move(assetsDir)) {}
 
-  std::shared_ptr<const Platform::AudioClip> Load(const std::string& clip, const std::string& user) {
+  std::shared_ptr<const Kiln::AudioClip> Load(const std::string& clip, const std::string& user) {
     auto found = _loaded.find(clip);
     if (found == _loaded.end()) {
-      std::shared_ptr<const Platform::AudioClip> loaded;
+      std::shared_ptr<const Kiln::AudioClip> loaded;
       try {
-        loaded = Platform::AudioClip::LoadWav(_assetsDir / clip);
-      } catch (const Platform::AudioClipError& error) {
+        loaded = Kiln::AudioClip::LoadWav(_assetsDir / clip);
+      } catch (const Kiln::AudioClipError& error) {
         _errors.emplace(clip, error.what());
       }
       found = _loaded.emplace(clip, std::move(loaded)).first;
     }
     if (!found->second) {
-      Platform::Log::Error(_file + ": clip \"" + clip + "\" of " + user + " cannot be loaded (" + _errors[clip] +
+      Kiln::Log::Error(_file + ": clip \"" + clip + "\" of " + user + " cannot be loaded (" + _errors[clip] +
                            "); " + user + " plays no sound");
     }
     return found->second;
@@ -60,7 +60,7 @@ class Clips {
  private:
   std::string _file;
   std::filesystem::path _assetsDir;
-  std::map<std::string, std::shared_ptr<const Platform::AudioClip>> _loaded;
+  std::map<std::string, std::shared_ptr<const Kiln::AudioClip>> _loaded;
   std::map<std::string, std::string> _errors;
 };
 
@@ -68,13 +68,13 @@ class Clips {
 // the same way whether its clips exist or not.
 struct SourceEntry {
   std::string name;
-  Platform::AudioSource settings;
+  Kiln::AudioSource settings;
   std::string clip;
 };
 
 SourceEntry ReadSource(const JsonValue& source, std::string name, bool playOnAwake,
-                       const std::filesystem::path& assetsDir, const std::shared_ptr<Platform::AudioSystem>& audio) {
-  SourceEntry entry{std::move(name), Platform::AudioSource(audio), source.Member("clip").String()};
+                       const std::filesystem::path& assetsDir, const std::shared_ptr<Kiln::AudioSystem>& audio) {
+  SourceEntry entry{std::move(name), Kiln::AudioSource(audio), source.Member("clip").String()};
   // Clips live in the assets folder; a path that climbs out of it is an authoring error.
   const std::filesystem::path clip = entry.clip;
   if (clip.empty() || clip.is_absolute() || clip.lexically_normal().string().starts_with("..")) {
@@ -94,7 +94,7 @@ SourceEntry ReadSource(const JsonValue& source, std::string name, bool playOnAwa
 }
 
 // The entry's template; none when its clip cannot be loaded.
-std::shared_ptr<const Platform::GameObject> Build(SourceEntry& entry, Clips& clips) {
+std::shared_ptr<const Kiln::GameObject> Build(SourceEntry& entry, Clips& clips) {
   auto clip = clips.Load(entry.clip, entry.name);
   if (!clip) return nullptr;
   entry.settings.SetClip(std::move(clip));
@@ -103,13 +103,13 @@ std::shared_ptr<const Platform::GameObject> Build(SourceEntry& entry, Clips& cli
 
 }  // namespace
 
-AudioConfig::AudioConfig(std::shared_ptr<Platform::AudioSystem> audio, std::vector<AudioSourceItem> audioSources,
-                         std::shared_ptr<const Platform::GameObject> music)
+AudioConfig::AudioConfig(std::shared_ptr<Kiln::AudioSystem> audio, std::vector<AudioSourceItem> audioSources,
+                         std::shared_ptr<const Kiln::GameObject> music)
     : _audio(std::move(audio)), _audioSources(std::move(audioSources)), _music(std::move(music)) {}
 
 std::shared_ptr<AudioConfig> AudioConfig::Load(const std::filesystem::path& file,
                                                const std::filesystem::path& assetsDir,
-                                               std::shared_ptr<Platform::AudioSystem> audio) {
+                                               std::shared_ptr<Kiln::AudioSystem> audio) {
   const JsonAsset asset = JsonAsset::Load(file);
   const JsonValue root = asset.Root();
   root.ExpectOnlyMembers({"music", "audioSources"});
@@ -139,10 +139,10 @@ std::shared_ptr<AudioConfig> AudioConfig::Load(const std::filesystem::path& file
   return std::make_shared<AudioConfig>(std::move(audio), std::move(items), std::move(musicTemplate));
 }
 
-std::shared_ptr<const Platform::GameObject> AudioConfig::MakeTemplate(const std::string& name,
-                                                                      const Platform::AudioSource& source) {
-  std::shared_ptr<Platform::GameObject> prototype = Platform::GameObject::CreateTemplate(name);
-  prototype->AddComponent<Platform::AudioSourceComponent>(source);
+std::shared_ptr<const Kiln::GameObject> AudioConfig::MakeTemplate(const std::string& name,
+                                                                      const Kiln::AudioSource& source) {
+  std::shared_ptr<Kiln::GameObject> prototype = Kiln::GameObject::CreateTemplate(name);
+  prototype->AddComponent<Kiln::AudioSourceComponent>(source);
   return prototype;
 }
 

@@ -10,28 +10,28 @@
 
 namespace Services::Audio {
 
-AudioService::AudioService(Platform::Container& container, std::shared_ptr<Configs::AudioConfig> config,
-                           std::shared_ptr<Platform::Transform> sourcesContainer)
+AudioService::AudioService(Kiln::Container& container, std::shared_ptr<Configs::AudioConfig> config,
+                           std::shared_ptr<Kiln::Transform> sourcesContainer)
     : _container(container),
       _config(std::move(config)),
       _masterMixer(_config->MasterMixer()),
       _audioSources(_config->AudioSources()),
       _sourcesContainer(std::move(sourcesContainer)) {
-  if (_config->Music()) Platform::GameObject::Instantiate(*_config->Music(), _sourcesContainer.get(), &_container);
+  if (_config->Music()) Kiln::GameObject::Instantiate(*_config->Music(), _sourcesContainer.get(), &_container);
 }
 
-Platform::AudioSourceComponent* AudioService::GetSource(AudioSourceType sourceType) {
+Kiln::AudioSourceComponent* AudioService::GetSource(AudioSourceType sourceType) {
   auto item = std::find_if(_audioSources.begin(), _audioSources.end(),
                            [sourceType](const Configs::AudioSourceItem& i) { return i.type == sourceType; });
   if (item == _audioSources.end() || !item->audioSource) return nullptr;
-  Platform::GameObject& copy =
-      Platform::GameObject::Instantiate(*item->audioSource, _sourcesContainer.get(), &_container);
+  Kiln::GameObject& copy =
+      Kiln::GameObject::Instantiate(*item->audioSource, _sourcesContainer.get(), &_container);
   copy.AddComponent<FinishedSourceReleaser>();
-  return copy.GetComponent<Platform::AudioSourceComponent>();
+  return copy.GetComponent<Kiln::AudioSourceComponent>();
 }
 
-void AudioService::ReleaseSource(Platform::AudioSourceComponent& source) {
-  Platform::GameObject::Destroy(source.Owner());
+void AudioService::ReleaseSource(Kiln::AudioSourceComponent& source) {
+  Kiln::GameObject::Destroy(source.Owner());
 }
 
 void AudioService::SetMusicLevel(float level) { SetLevel(kMusicVolMixerParam, level); }

@@ -22,23 +22,23 @@ class AudioService : public IAudioService {
   static constexpr float HIGHER_SOUND_LEVEL = 0.0f;
 
   // `container` is the service's own container, which injects the sources it creates.
-  AudioService(Platform::Container& container, std::shared_ptr<Configs::AudioConfig> config,
-               std::shared_ptr<Platform::Transform> sourcesContainer);
+  AudioService(Kiln::Container& container, std::shared_ptr<Configs::AudioConfig> config,
+               std::shared_ptr<Kiln::Transform> sourcesContainer);
 
-  Platform::AudioSourceComponent* GetSource(AudioSourceType sourceType) override;
-  void ReleaseSource(Platform::AudioSourceComponent& source) override;
+  Kiln::AudioSourceComponent* GetSource(AudioSourceType sourceType) override;
+  void ReleaseSource(Kiln::AudioSourceComponent& source) override;
   void SetMusicLevel(float level) override;
   void SetSFXLevel(float level) override;
 
  private:
   void SetLevel(const char* parameter, float level);
 
-  Platform::Container& _container;
+  Kiln::Container& _container;
   // Keeps the mixer's owner alive.
   std::shared_ptr<Configs::AudioConfig> _config;
-  Platform::AudioMixer& _masterMixer;
+  Kiln::AudioMixer& _masterMixer;
   std::vector<Configs::AudioSourceItem> _audioSources;
-  std::shared_ptr<Platform::Transform> _sourcesContainer;
+  std::shared_ptr<Kiln::Transform> _sourcesContainer;
 };
 
 }  // namespace Services::Audio

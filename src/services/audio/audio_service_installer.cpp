@@ -8,24 +8,24 @@
 
 namespace Services::Audio {
 
-void AudioServiceInstaller::Install(Platform::Container& container) {
+void AudioServiceInstaller::Install(Kiln::Container& container) {
   container.Bind<IAudioService>().FromSubContainer(BindAudioService).AsSingle();
 }
 
-void AudioServiceInstaller::BindAudioService(Platform::Container& container) {
-  container.Bind<Platform::Transform>()
-      .FromFactory([](Platform::Container&) {
+void AudioServiceInstaller::BindAudioService(Kiln::Container& container) {
+  container.Bind<Kiln::Transform>()
+      .FromFactory([](Kiln::Container&) {
         // Made in the scene that outlives scene loads; the scene owns the object until shutdown.
-        Platform::GameObject& object =
-            Platform::GameObject::Create(kSourcesContainerName, Platform::SceneManager::Current().PersistentScene());
-        return std::shared_ptr<Platform::Transform>(&object.GetTransform(), [](Platform::Transform*) {});
+        Kiln::GameObject& object =
+            Kiln::GameObject::Create(kSourcesContainerName, Kiln::SceneManager::Current().PersistentScene());
+        return std::shared_ptr<Kiln::Transform>(&object.GetTransform(), [](Kiln::Transform*) {});
       })
       .AsSingle()
       .NonLazy();
   container.Bind<AudioService>()
       .As<IAudioService>()
-      .FromFactory([](Platform::Container& c) {
-        return std::make_shared<AudioService>(c, c.Resolve<Configs::AudioConfig>(), c.Resolve<Platform::Transform>());
+      .FromFactory([](Kiln::Container& c) {
+        return std::make_shared<AudioService>(c, c.Resolve<Configs::AudioConfig>(), c.Resolve<Kiln::Transform>());
       })
       .AsSingle();
 }

@@ -10,10 +10,10 @@ class AudioServiceInstaller {
  public:
   static constexpr const char* kSourcesContainerName = "AudioSourcesContainer";
 
-  static void Install(Platform::Container& container);
+  static void Install(Kiln::Container& container);
   // The placement of a new empty "AudioSourcesContainer" object, created at once and kept across
   // scene changes; then AudioService under its own type and IAudioService, given that placement.
-  static void BindAudioService(Platform::Container& container);
+  static void BindAudioService(Kiln::Container& container);
 };
 
 }  // namespace Services::Audio

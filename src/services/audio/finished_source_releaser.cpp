@@ -6,8 +6,8 @@
 namespace Services::Audio {
 
 void FinishedSourceReleaser::Update() {
-  const auto* source = Owner().GetComponent<Platform::AudioSourceComponent>();
-  if (source != nullptr && source->HasBeenPlayed() && !source->IsPlaying()) Platform::GameObject::Destroy(Owner());
+  const auto* source = Owner().GetComponent<Kiln::AudioSourceComponent>();
+  if (source != nullptr && source->HasBeenPlayed() && !source->IsPlaying()) Kiln::GameObject::Destroy(Owner());
 }
 
 }  // namespace Services::Audio

@@ -3,7 +3,7 @@
 namespace Services::Settings {
 
 SettingsService::SettingsService(std::shared_ptr<Vibration::IVibrationService> vibrationService,
-                                 std::shared_ptr<Audio::IAudioService> audioService, Platform::PreferenceStore& store)
+                                 std::shared_ptr<Audio::IAudioService> audioService, Kiln::PreferenceStore& store)
     : _vibrationService(std::move(vibrationService)),
       _audioService(std::move(audioService)),
       _flags(store, kSettingsFlags) {}

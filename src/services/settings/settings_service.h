@@ -20,7 +20,7 @@ class SettingsService : public ISettingsService {
   static constexpr const char* kSFXFlag = "SFX";
 
   SettingsService(std::shared_ptr<Vibration::IVibrationService> vibrationService,
-                  std::shared_ptr<Audio::IAudioService> audioService, Platform::PreferenceStore& store);
+                  std::shared_ptr<Audio::IAudioService> audioService, Kiln::PreferenceStore& store);
 
   void Bootstrap() override;
   void SetVibrationStatus(bool isEnabled) override;

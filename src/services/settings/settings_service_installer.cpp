@@ -7,14 +7,14 @@
 
 namespace Services::Settings {
 
-void SettingsServiceInstaller::Install(Platform::Container& container) {
+void SettingsServiceInstaller::Install(Kiln::Container& container) {
   container.Bind<SettingsService>()
       .As<ISettingsService>()
       .WithoutSelf()
-      .FromFactory([](Platform::Container& c) {
+      .FromFactory([](Kiln::Container& c) {
         return std::make_shared<SettingsService>(c.Resolve<Vibration::IVibrationService>(),
                                                  c.Resolve<Audio::IAudioService>(),
-                                                 Platform::Engine::Current().Prefs());
+                                                 Kiln::Engine::Current().Prefs());
       })
       .AsSingle()
       .NonLazy();

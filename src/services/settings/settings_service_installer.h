@@ -8,7 +8,7 @@ namespace Services::Settings {
 // the engine's preference store. Needs the vibration and audio services bound before it.
 class SettingsServiceInstaller {
  public:
-  static void Install(Platform::Container& container);
+  static void Install(Kiln::Container& container);
 };
 
 }  // namespace Services::Settings

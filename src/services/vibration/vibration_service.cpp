@@ -4,8 +4,8 @@
 
 namespace Services::Vibration {
 
-void VibrationService::Vibrate(Platform::Haptics::HapticType hapticType) {
-  if (_isAvailable) Platform::Haptics::HapticFeedback::Play(hapticType);
+void VibrationService::Vibrate(Kiln::Haptics::HapticType hapticType) {
+  if (_isAvailable) Kiln::Haptics::HapticFeedback::Play(hapticType);
 }
 
 }  // namespace Services::Vibration

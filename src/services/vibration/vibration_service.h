@@ -6,10 +6,10 @@
 namespace Services::Vibration {
 
 // Plays haptic patterns through the haptics package while vibration is allowed (not until told).
-class VibrationService : public IVibrationService, public Platform::IInitializable {
+class VibrationService : public IVibrationService, public Kiln::IInitializable {
  public:
   bool IsAvailable() const override { return _isAvailable; }
-  void Vibrate(Platform::Haptics::HapticType hapticType) override;
+  void Vibrate(Kiln::Haptics::HapticType hapticType) override;
   void SetVibrationAvailability(bool isAvailable) override { _isAvailable = isAvailable; }
 
   // The haptics package needs no start-up on this platform.

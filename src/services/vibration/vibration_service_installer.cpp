@@ -4,7 +4,7 @@
 
 namespace Services::Vibration {
 
-void VibrationServiceInstaller::Install(Platform::Container& container) {
+void VibrationServiceInstaller::Install(Kiln::Container& container) {
   container.Bind<VibrationService>().As<IVibrationService>().AsSingle();
 }
 

@@ -7,7 +7,7 @@ namespace Services::Vibration {
 // Binds VibrationService under its own type and IVibrationService, single.
 class VibrationServiceInstaller {
  public:
-  static void Install(Platform::Container& container);
+  static void Install(Kiln::Container& container);
 };
 
 }  // namespace Services::Vibration

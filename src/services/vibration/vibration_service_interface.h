@@ -10,7 +10,7 @@ class IVibrationService {
   virtual ~IVibrationService() = default;
   virtual bool IsAvailable() const = 0;
   // Plays the pattern on the device when IsAvailable; otherwise does nothing.
-  virtual void Vibrate(Platform::Haptics::HapticType hapticType) = 0;
+  virtual void Vibrate(Kiln::Haptics::HapticType hapticType) = 0;
   virtual void SetVibrationAvailability(bool isAvailable) = 0;
 };
 

@@ -9,7 +9,7 @@
 
 namespace UI::Modals {
 
-using Platform::Tween;
+using Kiln::Tween;
 
 void DefaultModal::Start() {
   QueueScreen::Start();
@@ -49,19 +49,19 @@ void DefaultModal::KillAnimation() {
   _animation.clear();
 }
 
-Platform::CanvasGroup& DefaultModal::PopupGroup() const {
-  auto* group = _frame.popup->Owner().GetComponent<Platform::CanvasGroup>();
+Kiln::CanvasGroup& DefaultModal::PopupGroup() const {
+  auto* group = _frame.popup->Owner().GetComponent<Kiln::CanvasGroup>();
   if (group == nullptr) throw std::logic_error("the popup of " + Owner().Name() + " has no alpha group");
   return *group;
 }
 
-Platform::RectTransform& DefaultModal::PopupRect() const {
+Kiln::RectTransform& DefaultModal::PopupRect() const {
   auto* rect = _frame.popup->GetRectTransform();
   if (rect == nullptr) throw std::logic_error("the popup of " + Owner().Name() + " has no rectangle");
   return *rect;
 }
 
-void DefaultModal::RemapReferences(const Platform::CloneMap& map) {
+void DefaultModal::RemapReferences(const Kiln::CloneMap& map) {
   QueueScreen::RemapReferences(map);
   _frame.wrapper = map.Map(_frame.wrapper);
   _frame.popup = map.Map(_frame.popup);

@@ -26,9 +26,9 @@ class DefaultModal : public Corvel::Navigation::Queue::QueueScreen {
   // The authored parts shared by every modal. The popup image's object also carries the popup's
   // own alpha group.
   struct Frame {
-    Platform::CanvasGroup* wrapper = nullptr;
-    Platform::Image* popup = nullptr;
-    Platform::Button* closeButton = nullptr;
+    Kiln::CanvasGroup* wrapper = nullptr;
+    Kiln::Image* popup = nullptr;
+    Kiln::Button* closeButton = nullptr;
   };
 
   void SetFrame(const Frame& frame) { _frame = frame; }
@@ -37,20 +37,20 @@ class DefaultModal : public Corvel::Navigation::Queue::QueueScreen {
   void Start() override;
   void OnAppear(std::function<void()> onComplete) override;
   void OnDisappear(std::function<void()> onComplete) override;
-  void RemapReferences(const Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
  protected:
   virtual void HandleCloseButtonClick();
 
  private:
-  Platform::CanvasGroup& PopupGroup() const;
-  Platform::RectTransform& PopupRect() const;
+  Kiln::CanvasGroup& PopupGroup() const;
+  Kiln::RectTransform& PopupRect() const;
   // Stops the animation still running, so an exit started during the entrance does not fight it
   // (and the entrance's callback does not come after the modal has started to close).
   void KillAnimation();
 
   Frame _frame;
-  std::vector<Platform::Tween> _animation;
+  std::vector<Kiln::Tween> _animation;
 };
 
 }  // namespace UI::Modals

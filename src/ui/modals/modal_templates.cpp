@@ -9,8 +9,8 @@
 namespace UI::Modals {
 namespace {
 
-using Platform::GameObject;
-using Platform::Vec2;
+using Kiln::GameObject;
+using Kiln::Vec2;
 
 constexpr float kPopupWidth = 560.0f;
 constexpr Vec2 kCloseButtonSize{84.0f, 84.0f};
@@ -21,24 +21,24 @@ constexpr float kStarSpacing = 144.0f;
 struct ModalShell {
   std::unique_ptr<GameObject> root;
   DefaultModal::Frame frame;
-  Platform::Transform* content = nullptr;
+  Kiln::Transform* content = nullptr;
 };
 
 // The root, the dimmed wrapper and the hidden popup with its close button in the upper right corner.
 ModalShell BuildShell(const char* name, float popupHeight) {
   ModalShell shell;
   shell.root = GameObject::CreateTemplate(name);
-  shell.root->AddComponent<Platform::RectTransform>().Stretch();
+  shell.root->AddComponent<Kiln::RectTransform>().Stretch();
 
   GameObject& wrapper = Kit::AddStretchedElement(shell.root->GetTransform(), "Wrapper");
-  Kit::AddImage(wrapper, Platform::Sprite::Shape(Platform::SpriteShape::Rect, Kit::kDimColor, "dim"));
-  auto& wrapperGroup = wrapper.AddComponent<Platform::CanvasGroup>();
+  Kit::AddImage(wrapper, Kiln::Sprite::Shape(Kiln::SpriteShape::Rect, Kit::kDimColor, "dim"));
+  auto& wrapperGroup = wrapper.AddComponent<Kiln::CanvasGroup>();
   wrapperGroup.alpha = DefaultModal::kHiddenAlpha;
 
   GameObject& popup = Kit::AddElement(wrapper.GetTransform(), "Popup", {kPopupWidth, popupHeight},
                                       {0.0f, DefaultModal::kHiddenPopupY});
-  auto& popupImage = Kit::AddImage(popup, Platform::Sprite::RoundedRect(0.08f, Kit::kPanelColor, "popup"));
-  popup.AddComponent<Platform::CanvasGroup>().alpha = DefaultModal::kHiddenAlpha;
+  auto& popupImage = Kit::AddImage(popup, Kiln::Sprite::RoundedRect(0.08f, Kit::kPanelColor, "popup"));
+  popup.AddComponent<Kiln::CanvasGroup>().alpha = DefaultModal::kHiddenAlpha;
 
   Vec2 corner{kPopupWidth / 2.0f - kCloseButtonSize.x / 2.0f - 18.0f, popupHeight / 2.0f - kCloseButtonSize.y / 2.0f - 18.0f};
   auto& close = Kit::AddButton(popup.GetTransform(), "CloseButton", Kit::Disc(Kit::kCloseColor, "close"),
@@ -50,8 +50,8 @@ ModalShell BuildShell(const char* name, float popupHeight) {
 }
 
 // Three star images in a row centred at height `y`.
-std::array<Platform::Image*, 3> AddStars(Platform::Transform& parent, float y, const Platform::Sprite& sprite) {
-  std::array<Platform::Image*, 3> stars{};
+std::array<Kiln::Image*, 3> AddStars(Kiln::Transform& parent, float y, const Kiln::Sprite& sprite) {
+  std::array<Kiln::Image*, 3> stars{};
   for (int i = 0; i < 3; ++i) {
     GameObject& star = Kit::AddElement(parent, "Star" + std::to_string(i), kStarSize, {(i - 1) * kStarSpacing, y});
     stars[i] = &Kit::AddImage(star, sprite);
@@ -60,8 +60,8 @@ std::array<Platform::Image*, 3> AddStars(Platform::Transform& parent, float y, c
   return stars;
 }
 
-Platform::Sprite LitStar() { return Platform::Sprite::Shape(Platform::SpriteShape::Ball, Kit::kStarLitColor, "star_fill"); }
-Platform::Sprite UnlitStar() { return Kit::Disc(Kit::kStarUnlitColor, "star"); }
+Kiln::Sprite LitStar() { return Kiln::Sprite::Shape(Kiln::SpriteShape::Ball, Kit::kStarLitColor, "star_fill"); }
+Kiln::Sprite UnlitStar() { return Kit::Disc(Kit::kStarUnlitColor, "star"); }
 
 template <class Modal>
 Modal& AddModal(ModalShell& shell) {
@@ -75,7 +75,7 @@ Modal& AddModal(ModalShell& shell) {
 
 std::unique_ptr<GameObject> BuildNextLevelModalTemplate() {
   ModalShell shell = BuildShell("NextLevelModal", 600.0f);
-  Platform::Transform& popup = *shell.content;
+  Kiln::Transform& popup = *shell.content;
   auto& title = Kit::AddLabel(popup, "NextLevelText", "Level complete!", 56.0f, Kit::kInkColor, {480.0f, 80.0f},
                               {0.0f, 180.0f});
   AddStars(popup, 30.0f, LitStar());
@@ -87,7 +87,7 @@ std::unique_ptr<GameObject> BuildNextLevelModalTemplate() {
 
 std::unique_ptr<GameObject> BuildRestartLevelModalTemplate() {
   ModalShell shell = BuildShell("RestartLevelModal", 660.0f);
-  Platform::Transform& popup = *shell.content;
+  Kiln::Transform& popup = *shell.content;
   RestartLevelModal::Layout layout;
   layout.fillStar = LitStar();
   layout.star = UnlitStar();
@@ -105,7 +105,7 @@ std::unique_ptr<GameObject> BuildRestartLevelModalTemplate() {
 
 std::unique_ptr<GameObject> BuildSettingsModalTemplate() {
   ModalShell shell = BuildShell("SettingsModal", 760.0f);
-  Platform::Transform& popup = *shell.content;
+  Kiln::Transform& popup = *shell.content;
   Kit::AddLabel(popup, "Title", "Settings", 56.0f, Kit::kInkColor, {400.0f, 80.0f}, {0.0f, 290.0f});
 
   SettingsModal::Layout layout;

@@ -13,8 +13,8 @@
 // its own alpha group), which holds the close button and the modal's content.
 namespace UI::Modals {
 
-std::unique_ptr<Platform::GameObject> BuildNextLevelModalTemplate();
-std::unique_ptr<Platform::GameObject> BuildRestartLevelModalTemplate();
-std::unique_ptr<Platform::GameObject> BuildSettingsModalTemplate();
+std::unique_ptr<Kiln::GameObject> BuildNextLevelModalTemplate();
+std::unique_ptr<Kiln::GameObject> BuildRestartLevelModalTemplate();
+std::unique_ptr<Kiln::GameObject> BuildSettingsModalTemplate();
 
 }  // namespace UI::Modals

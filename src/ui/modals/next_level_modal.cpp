@@ -4,7 +4,7 @@
 
 namespace UI::Modals {
 
-void NextLevelModal::Construct(Platform::Container& container) {
+void NextLevelModal::Construct(Kiln::Container& container) {
   DefaultModal::Construct(container);
   _gameService = container.Resolve<Game::IGameService>();
 }
@@ -18,7 +18,7 @@ void NextLevelModal::Start() {
   });
 }
 
-void NextLevelModal::RemapReferences(const Platform::CloneMap& map) {
+void NextLevelModal::RemapReferences(const Kiln::CloneMap& map) {
   DefaultModal::RemapReferences(map);
   _layout.okButton = map.Map(_layout.okButton);
   _layout.nextLevelText = map.Map(_layout.nextLevelText);

@@ -12,18 +12,18 @@ namespace UI::Modals {
 class NextLevelModal : public DefaultModal {
  public:
   struct Layout {
-    Platform::Button* okButton = nullptr;
+    Kiln::Button* okButton = nullptr;
     // Authored once; the modal never changes it.
-    Platform::Text* nextLevelText = nullptr;
+    Kiln::Text* nextLevelText = nullptr;
   };
 
   void SetLayout(const Layout& layout) { _layout = layout; }
   const Layout& GetLayout() const { return _layout; }
 
-  void Construct(Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void Start() override;
-  void RemapReferences(const Platform::CloneMap& map) override;
-  std::unique_ptr<Platform::Component> Clone() const override { return std::make_unique<NextLevelModal>(*this); }
+  void RemapReferences(const Kiln::CloneMap& map) override;
+  std::unique_ptr<Kiln::Component> Clone() const override { return std::make_unique<NextLevelModal>(*this); }
 
  private:
   Layout _layout;

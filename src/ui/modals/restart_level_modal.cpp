@@ -7,7 +7,7 @@
 
 namespace UI::Modals {
 
-void RestartLevelModal::Construct(Platform::Container& container) {
+void RestartLevelModal::Construct(Kiln::Container& container) {
   DefaultModal::Construct(container);
   _gameService = container.Resolve<Game::IGameService>();
 }
@@ -22,7 +22,7 @@ void RestartLevelModal::Start() {
 }
 
 void RestartLevelModal::Initialize(int32_t userScore, int32_t levelScore) {
-  for (Platform::Image* image : _layout.stars) image->SetSprite(_layout.star);
+  for (Kiln::Image* image : _layout.stars) image->SetSprite(_layout.star);
   _layout.restartText->text = kNiceTryText;
   _layout.tryAgainText->Owner().SetActive(false);
 
@@ -35,17 +35,17 @@ void RestartLevelModal::Initialize(int32_t userScore, int32_t levelScore) {
     _layout.tryAgainText->Owner().SetActive(true);
   }
 
-  Platform::PreferenceStore& prefs = Platform::Engine::Current().Prefs();
+  Kiln::PreferenceStore& prefs = Kiln::Engine::Current().Prefs();
   const std::string key = Game::GameService::LevelStarsKey(_gameService->CurrentLevel());
   if (stars >= prefs.GetInt(key, 0)) prefs.SetInt(key, stars);
 }
 
-void RestartLevelModal::RemapReferences(const Platform::CloneMap& map) {
+void RestartLevelModal::RemapReferences(const Kiln::CloneMap& map) {
   DefaultModal::RemapReferences(map);
   _layout.restartButton = map.Map(_layout.restartButton);
   _layout.restartText = map.Map(_layout.restartText);
   _layout.tryAgainText = map.Map(_layout.tryAgainText);
-  for (Platform::Image*& image : _layout.stars) image = map.Map(image);
+  for (Kiln::Image*& image : _layout.stars) image = map.Map(image);
 }
 
 }  // namespace UI::Modals

@@ -18,12 +18,12 @@ class RestartLevelModal : public DefaultModal {
   static constexpr const char* kOoopsText = "Ooops";
 
   struct Layout {
-    Platform::Button* restartButton = nullptr;
-    Platform::Sprite fillStar;  // a lit star
-    Platform::Sprite star;      // an unlit star
-    Platform::Text* restartText = nullptr;
-    Platform::Text* tryAgainText = nullptr;
-    std::array<Platform::Image*, 3> stars{};
+    Kiln::Button* restartButton = nullptr;
+    Kiln::Sprite fillStar;  // a lit star
+    Kiln::Sprite star;      // an unlit star
+    Kiln::Text* restartText = nullptr;
+    Kiln::Text* tryAgainText = nullptr;
+    std::array<Kiln::Image*, 3> stars{};
   };
 
   void SetLayout(const Layout& layout) { _layout = layout; }
@@ -33,10 +33,10 @@ class RestartLevelModal : public DefaultModal {
   // stars for the current level unless a better result is stored there.
   void Initialize(int32_t userScore, int32_t levelScore);
 
-  void Construct(Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void Start() override;
-  void RemapReferences(const Platform::CloneMap& map) override;
-  std::unique_ptr<Platform::Component> Clone() const override { return std::make_unique<RestartLevelModal>(*this); }
+  void RemapReferences(const Kiln::CloneMap& map) override;
+  std::unique_ptr<Kiln::Component> Clone() const override { return std::make_unique<RestartLevelModal>(*this); }
 
  private:
   Layout _layout;

@@ -11,15 +11,15 @@
 namespace UI::Modals {
 namespace {
 
-void ShowSprite(Platform::Button& button, const Platform::Sprite& sprite) {
-  auto* image = button.Owner().GetComponent<Platform::Image>();
+void ShowSprite(Kiln::Button& button, const Kiln::Sprite& sprite) {
+  auto* image = button.Owner().GetComponent<Kiln::Image>();
   if (image == nullptr) throw std::logic_error("the button " + button.Owner().Name() + " has no image to show");
   image->SetSprite(sprite);
 }
 
 }  // namespace
 
-void SettingsModal::Construct(Platform::Container& container) {
+void SettingsModal::Construct(Kiln::Container& container) {
   DefaultModal::Construct(container);
   _settingsService = container.Resolve<Services::Settings::ISettingsService>();
   _webPages = container.Resolve<WebPagesSettings>();
@@ -55,10 +55,10 @@ void SettingsModal::OpenPage(const std::string& path) {
   try {
     url = _webPages->PageUrl(path);
   } catch (const std::exception& error) {
-    Platform::Log::Error(std::string("Cannot open ") + path + ": " + error.what());
+    Kiln::Log::Error(std::string("Cannot open ") + path + ": " + error.what());
     return;
   }
-  Platform::Engine::Current().OpenUrl(url);
+  Kiln::Engine::Current().OpenUrl(url);
 }
 
 void SettingsModal::RefreshSoundSprite() {
@@ -71,7 +71,7 @@ void SettingsModal::RefreshVibrationSprite() {
                                                                                : _layout.disableVibrationSprite);
 }
 
-void SettingsModal::RemapReferences(const Platform::CloneMap& map) {
+void SettingsModal::RemapReferences(const Kiln::CloneMap& map) {
   DefaultModal::RemapReferences(map);
   _layout.soundButton = map.Map(_layout.soundButton);
   _layout.vibrationButton = map.Map(_layout.vibrationButton);

@@ -14,23 +14,23 @@ namespace UI::Modals {
 class SettingsModal : public DefaultModal {
  public:
   struct Layout {
-    Platform::Button* soundButton = nullptr;
-    Platform::Button* vibrationButton = nullptr;
-    Platform::Button* privacyPolicyButton = nullptr;
-    Platform::Button* termsOfuseButton = nullptr;
-    Platform::Sprite enableSoundSprite;
-    Platform::Sprite disableSoundSprite;
-    Platform::Sprite enableVibrationSprite;
-    Platform::Sprite disableVibrationSprite;
+    Kiln::Button* soundButton = nullptr;
+    Kiln::Button* vibrationButton = nullptr;
+    Kiln::Button* privacyPolicyButton = nullptr;
+    Kiln::Button* termsOfuseButton = nullptr;
+    Kiln::Sprite enableSoundSprite;
+    Kiln::Sprite disableSoundSprite;
+    Kiln::Sprite enableVibrationSprite;
+    Kiln::Sprite disableVibrationSprite;
   };
 
   void SetLayout(const Layout& layout) { _layout = layout; }
   const Layout& GetLayout() const { return _layout; }
 
-  void Construct(Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void Start() override;
-  void RemapReferences(const Platform::CloneMap& map) override;
-  std::unique_ptr<Platform::Component> Clone() const override { return std::make_unique<SettingsModal>(*this); }
+  void RemapReferences(const Kiln::CloneMap& map) override;
+  std::unique_ptr<Kiln::Component> Clone() const override { return std::make_unique<SettingsModal>(*this); }
 
  private:
   void HandleSoundButtonClick();

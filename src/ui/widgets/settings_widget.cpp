@@ -7,7 +7,7 @@
 
 namespace UI::Widgets {
 
-void SettingsWidget::Construct(Platform::Container& container) {
+void SettingsWidget::Construct(Kiln::Container& container) {
   _navigator = container.Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
 }
 
@@ -17,6 +17,6 @@ void SettingsWidget::Start() {
 
 void SettingsWidget::HandleSettingsButtonClick() { _navigator->Enqueue<Modals::SettingsModal>(); }
 
-void SettingsWidget::RemapReferences(const Platform::CloneMap& map) { _settingsButton = map.Map(_settingsButton); }
+void SettingsWidget::RemapReferences(const Kiln::CloneMap& map) { _settingsButton = map.Map(_settingsButton); }
 
 }  // namespace UI::Widgets

@@ -9,20 +9,20 @@
 namespace UI::Widgets {
 
 // A scene element whose button opens the settings modal on the modal navigator.
-class SettingsWidget : public Platform::ComponentOf<SettingsWidget> {
+class SettingsWidget : public Kiln::ComponentOf<SettingsWidget> {
  public:
-  void SetSettingsButton(Platform::Button* button) { _settingsButton = button; }
-  Platform::Button* SettingsButton() const { return _settingsButton; }
+  void SetSettingsButton(Kiln::Button* button) { _settingsButton = button; }
+  Kiln::Button* SettingsButton() const { return _settingsButton; }
 
   // Takes the modal navigator published under NavigatorsId::Modals.
-  void Construct(Platform::Container& container) override;
+  void Construct(Kiln::Container& container) override;
   void Start() override;
-  void RemapReferences(const Platform::CloneMap& map) override;
+  void RemapReferences(const Kiln::CloneMap& map) override;
 
   void HandleSettingsButtonClick();
 
  private:
-  Platform::Button* _settingsButton = nullptr;
+  Kiln::Button* _settingsButton = nullptr;
   std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> _navigator;
 };
 

@@ -8,7 +8,7 @@
 namespace UI::Widgets {
 namespace {
 
-using Platform::Vec2;
+using Kiln::Vec2;
 
 constexpr Vec2 kButtonSize{112.0f, 112.0f};
 constexpr Vec2 kCornerOffset{-84.0f, -84.0f};
@@ -17,12 +17,12 @@ constexpr float kToothDistance = 27.0f;
 constexpr Vec2 kToothSize{16.0f, 16.0f};
 
 // A cog: teeth around a wheel with a hole, in the panel colour on the ink-coloured button.
-void AddGear(Platform::Transform& button) {
+void AddGear(Kiln::Transform& button) {
   for (int i = 0; i < kGearTeeth; ++i) {
-    float angle = 2.0f * Platform::kPi * static_cast<float>(i) / kGearTeeth;
+    float angle = 2.0f * Kiln::kPi * static_cast<float>(i) / kGearTeeth;
     Vec2 at{kToothDistance * std::cos(angle), kToothDistance * std::sin(angle)};
     auto& tooth = Kit::AddElement(button, "Tooth" + std::to_string(i), kToothSize, at);
-    Kit::AddImage(tooth, Platform::Sprite::RoundedRect(0.2f, Kit::kPanelColor)).raycastTarget = false;
+    Kit::AddImage(tooth, Kiln::Sprite::RoundedRect(0.2f, Kit::kPanelColor)).raycastTarget = false;
   }
   auto& wheel = Kit::AddElement(button, "Wheel", {52.0f, 52.0f});
   Kit::AddImage(wheel, Kit::Disc(Kit::kPanelColor)).raycastTarget = false;
@@ -32,9 +32,9 @@ void AddGear(Platform::Transform& button) {
 
 }  // namespace
 
-Platform::GameObject& BuildSettingsWidget(Platform::Transform& parent) {
-  Platform::GameObject& widget = Platform::GameObject::Create("SettingsWidget", &parent);
-  auto& rect = widget.AddComponent<Platform::RectTransform>();
+Kiln::GameObject& BuildSettingsWidget(Kiln::Transform& parent) {
+  Kiln::GameObject& widget = Kiln::GameObject::Create("SettingsWidget", &parent);
+  auto& rect = widget.AddComponent<Kiln::RectTransform>();
   rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
   rect.sizeDelta = kButtonSize;
   rect.SetAnchoredPosition(kCornerOffset);

@@ -17,9 +17,9 @@
 namespace LevelTests {
 namespace {
 
-using ::Platform::GameObject;
-using ::Platform::Vec2;
-using ::Platform::Vec3;
+using Kiln::GameObject;
+using Kiln::Vec2;
+using Kiln::Vec3;
 using App::Level::BallExplodedSignal;
 using App::Level::ExplosiveBall;
 using App::Level::SpawnedBall;
@@ -43,7 +43,7 @@ class ExplosionsTest : public LevelSceneFixture {
   GameObject& DropBall(Vec3 position) {
     SpawnedBall& ball = SceneContainer().Resolve<SpawnedBall::Factory>()->Create();
     ball.GetTransform().SetPosition(position);
-    ball.Owner().GetComponent<::Platform::Rigidbody2D>()->SetVelocity({0.0f, -2.0f});
+    ball.Owner().GetComponent<Kiln::Rigidbody2D>()->SetVelocity({0.0f, -2.0f});
     hitter = &ball.Owner();
     return ball.Owner();
   }
@@ -51,9 +51,9 @@ class ExplosionsTest : public LevelSceneFixture {
   // An explosive ball that falls (explosive balls normally sit still), on its usual layer.
   GameObject& DropExplosiveBall(Vec3 position) {
     auto falling = GameObject::CreateTemplate("FallingExplosive");
-    falling->SetLayer(::Platform::LayerMask::NameToLayer("Platforms"));
-    falling->AddComponent<::Platform::Rigidbody2D>();
-    falling->AddComponent<::Platform::CircleCollider2D>().SetRadius(0.35f);
+    falling->SetLayer(Kiln::LayerMask::NameToLayer("Platforms"));
+    falling->AddComponent<Kiln::Rigidbody2D>();
+    falling->AddComponent<Kiln::CircleCollider2D>().SetRadius(0.35f);
     falling->AddComponent<ExplosiveBall>();
     GameObject& ball = GameObject::Instantiate(*falling, *engine->Scenes().ActiveScene(), &SceneContainer());
     ball.GetTransform().SetPosition(position);
@@ -107,7 +107,7 @@ TEST_F(ExplosionsTest, ExplosiveBallTouchingAPlatformOrAnotherExplosiveBallDoesN
 class ProgressBarTest : public LevelSceneFixture {
  protected:
   App::Level::ProgressBar& Bar() { return *FindAll<App::Level::ProgressBar>().at(0); }
-  float Fill() { return ::Platform::GameObject::Find("ProgressBar")->GetComponent<::Platform::Image>()->FillAmount(); }
+  float Fill() { return Kiln::GameObject::Find("ProgressBar")->GetComponent<Kiln::Image>()->FillAmount(); }
   std::vector<bool> Lit() { return {Bar().IsStarLit(0), Bar().IsStarLit(1), Bar().IsStarLit(2)}; }
 };
 
@@ -176,7 +176,7 @@ TEST_F(LevelSceneFixture, ScoreWidgetShowsTheStoredScoreAndAddsFourteen) {
   engine->Prefs().SetInt("player_score", 28);
   LoadLevel(MakeLevel({1}));
   engine->RunFrame();
-  EXPECT_EQ(::Platform::GameObject::Find("ScoreText")->GetComponent<::Platform::Text>()->text, "28");
+  EXPECT_EQ(Kiln::GameObject::Find("ScoreText")->GetComponent<Kiln::Text>()->text, "28");
   FindAll<App::Level::PlayerScoresWidget>().at(0)->AddScores();
   EXPECT_EQ(engine->Prefs().GetInt("player_score"), 42);
 }

@@ -24,10 +24,10 @@
 namespace LevelTests {
 namespace {
 
-using ::Platform::BoxCollider2D;
-using ::Platform::GameObject;
-using ::Platform::Vec2;
-using ::Platform::Vec3;
+using Kiln::BoxCollider2D;
+using Kiln::GameObject;
+using Kiln::Vec2;
+using Kiln::Vec3;
 using Configs::Level::LevelConfig;
 using Configs::Level::PlatformType;
 
@@ -46,9 +46,9 @@ std::shared_ptr<const GameObject> MarkedTemplate(const char* name, Vec3 scale) {
 
 // A scene with just what the level generator works on: camera, bounds, water, player ball and
 // the factories of hand-made templates.
-void BuildGeneratorScene(::Platform::Scene& scene, ::Platform::Container& container) {
-  ::Platform::SignalBusInstaller::Install(container);
-  GameObject::Create("Camera", scene).AddComponent<::Platform::Camera>().orthographicSize = kCameraSize;
+void BuildGeneratorScene(Kiln::Scene& scene, Kiln::Container& container) {
+  Kiln::SignalBusInstaller::Install(container);
+  GameObject::Create("Camera", scene).AddComponent<Kiln::Camera>().orthographicSize = kCameraSize;
 
   auto box = [&](const char* name) -> BoxCollider2D& {
     GameObject& object = GameObject::Create(name, scene);
@@ -63,15 +63,15 @@ void BuildGeneratorScene(::Platform::Scene& scene, ::Platform::Container& contai
   bounds.waterTransform = &GameObject::Create("Water", scene).GetTransform();
 
   GameObject& ball = GameObject::Create("PlayerBall", scene);
-  ball.AddComponent<::Platform::Rigidbody2D>().SetBodyType(::Platform::BodyType::Kinematic);
-  ball.AddComponent<::Platform::CircleCollider2D>();
+  ball.AddComponent<Kiln::Rigidbody2D>().SetBodyType(Kiln::BodyType::Kinematic);
+  ball.AddComponent<Kiln::CircleCollider2D>();
   ball.AddComponent<App::Player::Trajectory>();
   auto& playerBall = ball.AddComponent<App::Player::PlayerBall>();
   container.Bind<App::Player::PlayerBall>().FromInstance(
       std::shared_ptr<App::Player::PlayerBall>(&playerBall, [](App::Player::PlayerBall*) {}));
 
   auto explosive = GameObject::CreateTemplate("ExplosiveBall");
-  explosive->AddComponent<::Platform::CircleCollider2D>().SetRadius(0.35f);
+  explosive->AddComponent<Kiln::CircleCollider2D>().SetRadius(0.35f);
   explosive->AddComponent<App::Level::ExplosiveBall>();
   container.BindInstance(std::make_shared<App::Level::ExplosiveBall::Factory>(
       std::shared_ptr<const GameObject>(std::move(explosive)), scene, container));
@@ -88,8 +88,8 @@ class LevelGeneratorTest : public ::testing::Test {
   void SetUp() override { engine->Scenes().RegisterScene("Generated", 0, BuildGeneratorScene); }
 
   void Build(std::shared_ptr<LevelConfig> level) {
-    engine->Scenes().LoadSceneAsync("Generated", ::Platform::LoadSceneMode::Single,
-                                    [level](::Platform::Container& c) { c.BindInstance(level); });
+    engine->Scenes().LoadSceneAsync("Generated", Kiln::LoadSceneMode::Single,
+                                    [level](Kiln::Container& c) { c.BindInstance(level); });
     engine->RunFrame();
   }
 
@@ -118,7 +118,7 @@ TEST_F(LevelGeneratorTest, BoundsFollowTheViewAndTheLowestPlatform) {
   level->platforms = {MakePlatform(PlatformType::Static, {0.0f, 3.0f}), MakePlatform(PlatformType::Static, {1.0f, 1.5f})};
   Build(level);
 
-  float halfWidth = kCameraSize * ::Platform::Camera::Main()->Aspect();
+  float halfWidth = kCameraSize * Kiln::Camera::Main()->Aspect();
   BoxCollider2D& left = *Root("LeftWall").GetComponent<BoxCollider2D>();
   BoxCollider2D& right = *Root("RightWall").GetComponent<BoxCollider2D>();
   // All platforms above y = 0: the walls are as high as the distance from 0 to the lowest one.
@@ -179,22 +179,22 @@ TEST_F(LevelGeneratorTest, PlatformScaleMultipliesTheTemplateScale) {
 
 TEST(SpawnedBallTest, OnSpawnBallThrowsWithinTheBoundsAndTintsFromThePalette) {
   TestSupport::TestEngine engine;
-  const std::vector<::Platform::Color> palette = {::Platform::Color::FromHex(0xFF0000), ::Platform::Color::FromHex(0x00FF00)};
-  engine->Scenes().RegisterScene("Spawn", 0, [](::Platform::Scene&, ::Platform::Container&) {});
-  engine->Scenes().LoadSceneAsync("Spawn", ::Platform::LoadSceneMode::Single);
+  const std::vector<Kiln::Color> palette = {Kiln::Color::FromHex(0xFF0000), Kiln::Color::FromHex(0x00FF00)};
+  engine->Scenes().RegisterScene("Spawn", 0, [](Kiln::Scene&, Kiln::Container&) {});
+  engine->Scenes().LoadSceneAsync("Spawn", Kiln::LoadSceneMode::Single);
   engine->RunFrame();
 
   GameObject& ball = GameObject::Create("Ball", *engine->Scenes().ActiveScene());
-  ball.AddComponent<::Platform::Rigidbody2D>();
-  ball.AddComponent<::Platform::CircleCollider2D>();
-  auto& sprite = ball.AddComponent<::Platform::SpriteRenderer>();
+  ball.AddComponent<Kiln::Rigidbody2D>();
+  ball.AddComponent<Kiln::CircleCollider2D>();
+  auto& sprite = ball.AddComponent<Kiln::SpriteRenderer>();
   auto& spawned = ball.AddComponent<App::Level::SpawnedBall>(10.0f, 10.0f, &sprite, palette);
 
   float minUp = 100, maxUp = -100, minSide = 100, maxSide = -100;
   int tints[2] = {};
   for (int i = 0; i < 400; ++i) {
     spawned.OnSpawnBall();
-    Vec2 v = ball.GetComponent<::Platform::Rigidbody2D>()->Velocity();
+    Vec2 v = ball.GetComponent<Kiln::Rigidbody2D>()->Velocity();
     minUp = std::min(minUp, v.y);
     maxUp = std::max(maxUp, v.y);
     minSide = std::min(minSide, v.x);
@@ -217,7 +217,7 @@ TEST(SpawnedBallTest, OnSpawnBallThrowsWithinTheBoundsAndTintsFromThePalette) {
 
 class LevelManagerTest : public ::testing::Test {
  protected:
-  static void BuildWatchingScene(::Platform::Scene& scene, ::Platform::Container&) {
+  static void BuildWatchingScene(Kiln::Scene& scene, Kiln::Container&) {
     GameObject::Create("LevelManager", scene).AddComponent<App::Level::LevelManager>();
   }
   TestSupport::TestEngine engine;
@@ -225,8 +225,8 @@ class LevelManagerTest : public ::testing::Test {
 
 TEST_F(LevelManagerTest, WithoutExplosiveBallsLoadsTheNextSceneAfterTheTransitions) {
   engine->Scenes().RegisterScene("First", 0, BuildWatchingScene);
-  engine->Scenes().RegisterScene("Second", 1, [](::Platform::Scene&, ::Platform::Container&) {});
-  engine->Scenes().LoadSceneAsync("First", ::Platform::LoadSceneMode::Single);
+  engine->Scenes().RegisterScene("Second", 1, [](Kiln::Scene&, Kiln::Container&) {});
+  engine->Scenes().LoadSceneAsync("First", Kiln::LoadSceneMode::Single);
   engine->RunFrame();
   engine->RunFrame();
   auto* manager = engine->Scenes().ActiveScene()->FindRoot("LevelManager")->GetComponent<App::Level::LevelManager>();
@@ -240,16 +240,16 @@ TEST_F(LevelManagerTest, WithoutExplosiveBallsLoadsTheNextSceneAfterTheTransitio
 
 TEST_F(LevelManagerTest, InTheLastSceneOfTheBuildLoadsNothing) {
   engine->Scenes().RegisterScene("Only", 0, BuildWatchingScene);
-  engine->Scenes().LoadSceneAsync("Only", ::Platform::LoadSceneMode::Single);
+  engine->Scenes().LoadSceneAsync("Only", Kiln::LoadSceneMode::Single);
   engine->Advance(5.0);
   ASSERT_NE(engine->Scenes().ActiveScene(), nullptr);
   EXPECT_EQ(engine->Scenes().ActiveScene()->Name(), "Only");
-  EXPECT_TRUE(::Platform::Log::UnhandledErrors().empty());
+  EXPECT_TRUE(Kiln::Log::UnhandledErrors().empty());
 }
 
 TEST_F(LevelManagerTest, CountsBurstBallsAndQueuesStarsLastFirst) {
-  engine->Scenes().RegisterScene("Authored", 0, [](::Platform::Scene& scene, ::Platform::Container& container) {
-    ::Platform::SignalBusInstaller::Install(container);
+  engine->Scenes().RegisterScene("Authored", 0, [](Kiln::Scene& scene, Kiln::Container& container) {
+    Kiln::SignalBusInstaller::Install(container);
     App::Level::LevelManager::Authored authored;
     for (const char* name : {"A", "B"}) {
       GameObject& ball = GameObject::Create(name, scene);
@@ -258,9 +258,9 @@ TEST_F(LevelManagerTest, CountsBurstBallsAndQueuesStarsLastFirst) {
     for (const char* name : {"Star1", "Star2", "Star3"}) authored.stars.push_back(&GameObject::Create(name, scene));
     GameObject::Create("LevelManager", scene).AddComponent<App::Level::LevelManager>(authored);
   });
-  engine->Scenes().LoadSceneAsync("Authored", ::Platform::LoadSceneMode::Single);
+  engine->Scenes().LoadSceneAsync("Authored", Kiln::LoadSceneMode::Single);
   engine->RunFrame();
-  ::Platform::Scene& scene = *engine->Scenes().ActiveScene();
+  Kiln::Scene& scene = *engine->Scenes().ActiveScene();
   auto* manager = scene.FindRoot("LevelManager")->GetComponent<App::Level::LevelManager>();
   EXPECT_EQ(manager->StarsQueue().front()->Name(), "Star3");
 

@@ -38,25 +38,25 @@ class RecordingGameService : public Game::IGameService {
 // Hands out silent sources on objects of the active scene and records the kinds asked for.
 class RecordingAudioService : public Services::Audio::IAudioService {
  public:
-  ::Platform::AudioSourceComponent* GetSource(Services::Audio::AudioSourceType type) override {
+  Kiln::AudioSourceComponent* GetSource(Services::Audio::AudioSourceType type) override {
     requested.push_back(type);
-    ::Platform::GameObject& object = ::Platform::GameObject::Create("Sound", *::Platform::SceneManager::Current().ActiveScene());
-    ::Platform::AudioSource source(::Platform::Engine::Current().Audio());
+    Kiln::GameObject& object = Kiln::GameObject::Create("Sound", *Kiln::SceneManager::Current().ActiveScene());
+    Kiln::AudioSource source(Kiln::Engine::Current().Audio());
     source.SetPlayOnAwake(false);
-    sources.push_back(&object.AddComponent<::Platform::AudioSourceComponent>(source));
+    sources.push_back(&object.AddComponent<Kiln::AudioSourceComponent>(source));
     return sources.back();
   }
-  void ReleaseSource(::Platform::AudioSourceComponent&) override {}
+  void ReleaseSource(Kiln::AudioSourceComponent&) override {}
   void SetMusicLevel(float) override {}
   void SetSFXLevel(float) override {}
   std::vector<Services::Audio::AudioSourceType> requested;
-  std::vector<::Platform::AudioSourceComponent*> sources;
+  std::vector<Kiln::AudioSourceComponent*> sources;
 };
 
 class SilentVibrationService : public Services::Vibration::IVibrationService {
  public:
   bool IsAvailable() const override { return false; }
-  void Vibrate(::Platform::Haptics::HapticType) override {}
+  void Vibrate(Kiln::Haptics::HapticType) override {}
   void SetVibrationAvailability(bool) override {}
 };
 
@@ -67,7 +67,7 @@ class LevelSceneFixture : public ::testing::Test {
   void SetUp() override {
     // Bursts fired by hand throw out nothing unless a test asks for showers.
     gameConfig->spawnBallsCount = 0;
-    ::Platform::Container& project = engine->ProjectContainer();
+    Kiln::Container& project = engine->ProjectContainer();
     project.BindInstance(gameConfig);
     project.Bind<Game::IGameService>().FromInstance(gameService);
     project.Bind<Services::Audio::IAudioService>().FromInstance(audioService);
@@ -91,14 +91,14 @@ class LevelSceneFixture : public ::testing::Test {
   }
 
   void LoadLevel(std::shared_ptr<Configs::Level::LevelConfig> level) {
-    engine->Scenes().LoadSceneAsync("Level", ::Platform::LoadSceneMode::Single,
-                                    [level](::Platform::Container& container) { container.BindInstance(level); });
+    engine->Scenes().LoadSceneAsync("Level", Kiln::LoadSceneMode::Single,
+                                    [level](Kiln::Container& container) { container.BindInstance(level); });
     engine->RunFrame();
   }
 
-  ::Platform::Container& SceneContainer() { return *engine->Scenes().ActiveScene()->GetContainer(); }
+  Kiln::Container& SceneContainer() { return *engine->Scenes().ActiveScene()->GetContainer(); }
   App::Level::Level& GetLevel() { return *SceneContainer().Resolve<App::Level::Level>(); }
-  ::Platform::SignalBus& Bus() { return *SceneContainer().Resolve<::Platform::SignalBus>(); }
+  Kiln::SignalBus& Bus() { return *SceneContainer().Resolve<Kiln::SignalBus>(); }
   Corvel::Navigation::Queue::QueueNavigator& Modals() {
     return *SceneContainer().Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
   }
@@ -106,7 +106,7 @@ class LevelSceneFixture : public ::testing::Test {
   template <class T>
   int CountModals() {
     std::vector<T*> found;
-    ::Platform::GameObject::Find(Corvel::Navigation::NavigatorsId::Modals)->GetComponentsInChildren(found, true);
+    Kiln::GameObject::Find(Corvel::Navigation::NavigatorsId::Modals)->GetComponentsInChildren(found, true);
     return static_cast<int>(found.size());
   }
 
@@ -118,7 +118,7 @@ class LevelSceneFixture : public ::testing::Test {
     return found;
   }
 
-  void FireExplosion(::Platform::Vec3 position = {}) { Bus().Fire(App::Level::BallExplodedSignal{position}); }
+  void FireExplosion(Kiln::Vec3 position = {}) { Bus().Fire(App::Level::BallExplodedSignal{position}); }
 
   TestSupport::TestEngine engine;
   std::shared_ptr<Configs::GameConfig> gameConfig = std::make_shared<Configs::GameConfig>();

@@ -85,7 +85,7 @@ TEST_F(LevelRuntimeTest, EachExplosionPlaysOneOfTheThreeBurstSounds) {
   LoadLevel(MakeLevel({3, 3}));
   for (int i = 0; i < 30; ++i) FireExplosion();
   ASSERT_EQ(audioService->requested.size(), 30u);
-  for (::Platform::AudioSourceComponent* source : audioService->sources) EXPECT_TRUE(source->HasBeenPlayed());
+  for (Kiln::AudioSourceComponent* source : audioService->sources) EXPECT_TRUE(source->HasBeenPlayed());
   bool seen[3] = {};
   for (Services::Audio::AudioSourceType type : audioService->requested) {
     int index = static_cast<int>(type) - static_cast<int>(Services::Audio::AudioSourceType::BallExplosion1);
@@ -97,7 +97,7 @@ TEST_F(LevelRuntimeTest, EachExplosionPlaysOneOfTheThreeBurstSounds) {
 
 TEST_F(LevelRuntimeTest, LeavingTheSceneRemovesTheSubscriptions) {
   LoadLevel(MakeLevel({1}));
-  std::shared_ptr<::Platform::SignalBus> bus = SceneContainer().Resolve<::Platform::SignalBus>();
+  std::shared_ptr<Kiln::SignalBus> bus = SceneContainer().Resolve<Kiln::SignalBus>();
   ASSERT_GT(bus->SubscriberCount<App::Level::BallExplodedSignal>(), 0u);
   engine->Scenes().ActiveScene()->DestroyAllObjects();
   SceneContainer().Dispose();

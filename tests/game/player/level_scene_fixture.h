@@ -18,7 +18,7 @@
 
 namespace PlayerTests {
 
-using namespace Platform;
+using namespace Kiln;
 using App::Player::CameraFollow;
 using App::Player::PlayerBall;
 using App::Player::Trajectory;

@@ -10,7 +10,7 @@
 namespace WaterTests {
 namespace {
 
-using namespace Platform;
+using namespace Kiln;
 using App::Water::Water2DMaterialScaler;
 
 constexpr const char* kWarning =

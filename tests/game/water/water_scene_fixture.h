@@ -21,7 +21,7 @@
 
 namespace WaterTests {
 
-using namespace Platform;
+using namespace Kiln;
 using App::Water::DynamicWater2D;
 using App::Water::Water2DEffects;
 using App::Water::Water2DSplashFX;

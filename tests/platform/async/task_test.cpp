@@ -11,7 +11,7 @@
 #include "platform/async/task_scheduler.h"
 #include "support/log_capture.h"
 
-using namespace Platform;
+using namespace Kiln;
 
 namespace {
 

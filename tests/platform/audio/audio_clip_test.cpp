@@ -12,8 +12,8 @@ namespace {
 using AudioTest::WavBytes;
 using AudioTest::WavSpec;
 using AudioTest::WriteFile;
-using Platform::AudioClip;
-using Platform::AudioClipError;
+using Kiln::AudioClip;
+using Kiln::AudioClipError;
 
 // The message of the AudioClipError that loading `path` throws; fails the test if none.
 std::string LoadError(const std::filesystem::path& path) {

@@ -7,8 +7,8 @@
 
 namespace {
 
-using Platform::AudioMixer;
-using Platform::AudioMixerGroup;
+using Kiln::AudioMixer;
+using Kiln::AudioMixerGroup;
 
 TEST(AudioMixerTest, ExposedParametersDriveTheirGroups) {
   struct Case {

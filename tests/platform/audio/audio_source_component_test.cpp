@@ -12,10 +12,10 @@
 
 namespace {
 
-using Platform::AudioClip;
-using Platform::AudioSource;
-using Platform::AudioSourceComponent;
-using Platform::GameObject;
+using Kiln::AudioClip;
+using Kiln::AudioSource;
+using Kiln::AudioSourceComponent;
+using Kiln::GameObject;
 
 constexpr int kRate = 22050;
 
@@ -34,8 +34,8 @@ class AudioSourceComponentTest : public ::testing::Test {
   static AudioSourceComponent& SoundOf(GameObject& object) { return *object.GetComponent<AudioSourceComponent>(); }
 
   TestSupport::TestEngine _engine;
-  std::shared_ptr<Platform::AudioSystem> _system =
-      std::make_shared<Platform::AudioSystem>(Platform::AudioDevice::OpenLoopback(kRate));
+  std::shared_ptr<Kiln::AudioSystem> _system =
+      std::make_shared<Kiln::AudioSystem>(Kiln::AudioDevice::OpenLoopback(kRate));
   std::unique_ptr<GameObject> _template;
 };
 

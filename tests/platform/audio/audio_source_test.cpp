@@ -15,11 +15,11 @@
 
 namespace {
 
-using Platform::AudioClip;
-using Platform::AudioDevice;
-using Platform::AudioMixerGroup;
-using Platform::AudioSource;
-using Platform::AudioSystem;
+using Kiln::AudioClip;
+using Kiln::AudioDevice;
+using Kiln::AudioMixerGroup;
+using Kiln::AudioSource;
+using Kiln::AudioSystem;
 
 constexpr int kClipRate = 22050;
 

@@ -8,7 +8,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
 
-using namespace Platform;
+using namespace Kiln;
 
 TEST(FrameLoopTest, HookAddedEarlierInItsPhaseWaitsForNextRunAndOthersRunOnce) {
   SteppedClock clock;

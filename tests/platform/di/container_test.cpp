@@ -7,7 +7,7 @@
 #include "platform/di/signal_bus.h"
 #include "platform/di/signal_bus_installer.h"
 
-using namespace Platform;
+using namespace Kiln;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "support/local_http_server.h"
 #include "support/test_engine.h"
 
-using namespace Platform;
+using namespace Kiln;
 
 TEST(EngineTest, AwaitedHttpResponseResumesFromTheFrameLoop) {
   TestSupport::LocalHttpServer server;

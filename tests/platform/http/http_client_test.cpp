@@ -13,10 +13,10 @@
 
 namespace {
 
-using Platform::HttpClient;
-using Platform::HttpRequest;
-using Platform::HttpResponse;
-using Platform::RequestId;
+using Kiln::HttpClient;
+using Kiln::HttpRequest;
+using Kiln::HttpResponse;
+using Kiln::RequestId;
 
 constexpr int kMaxPolls = 10000;  // with 1 ms sleeps: a bound of a few seconds, never reached
 

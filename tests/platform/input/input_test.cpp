@@ -7,7 +7,7 @@
 #include "platform/input/application.h"
 #include "platform/input/input.h"
 
-using namespace Platform;
+using namespace Kiln;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/input/scripted_input.h"
 #include "support/temp_dir.h"
 
-using namespace Platform;
+using namespace Kiln;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/physics_world.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 using Testing::Ball;
@@ -86,4 +86,4 @@ TEST_F(BuoyancyWorldTest, BuoyancyNeedsATrigger) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

@@ -13,7 +13,7 @@
 #include "platform/scene/game_object.h"
 #include "support/test_engine.h"
 
-using namespace Platform;
+using namespace Kiln;
 
 namespace {
 

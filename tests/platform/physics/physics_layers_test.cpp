@@ -9,7 +9,7 @@
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/physics_world.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 using Testing::Ball;
@@ -105,4 +105,4 @@ TEST(PhysicsTriggerTest, SensorReportsEnterAndExitAndDoesNotStopTheBall) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

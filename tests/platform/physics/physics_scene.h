@@ -2,7 +2,7 @@
 
 #include "platform/physics/physics_world.h"
 
-namespace Platform::Testing {
+namespace Kiln::Testing {
 
 constexpr float kStep = 1.0f / 50.0f;
 
@@ -22,4 +22,4 @@ inline void Simulate(PhysicsWorld& world, float seconds) {
   for (int i = 0, n = static_cast<int>(seconds / kStep + 0.5f); i < n; ++i) world.Step(kStep);
 }
 
-}  // namespace Platform::Testing
+}  // namespace Kiln::Testing

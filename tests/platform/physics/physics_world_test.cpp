@@ -7,7 +7,7 @@
 
 #include "platform/physics/physics_scene.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 using Testing::Ball;
@@ -219,4 +219,4 @@ TEST(PhysicsWorldTest, BadInputIsRejectedWithAClearError) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

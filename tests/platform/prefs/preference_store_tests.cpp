@@ -16,8 +16,8 @@
 
 namespace {
 
-using Platform::PreferenceStore;
-using Platform::PreferenceStoreError;
+using Kiln::PreferenceStore;
+using Kiln::PreferenceStoreError;
 
 std::string ReadBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 void ExpectVecNear(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
@@ -68,4 +68,4 @@ TEST(Camera2DTest, RejectsSizesThatWouldDivideByZero) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

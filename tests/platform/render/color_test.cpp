@@ -6,7 +6,7 @@
 
 #include "platform/render/lru_cache.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 TEST(ColorTest, FromHexParsesRgbAndRgba) {
@@ -45,4 +45,4 @@ TEST(LruCacheTest, DropsTheLeastRecentlyUsed) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

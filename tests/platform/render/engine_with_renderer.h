@@ -14,35 +14,35 @@ namespace RenderTest {
 class EngineWithRenderer {
  public:
   explicit EngineWithRenderer(bool renderer = true) {
-    Platform::EngineOptions options;
+    Kiln::EngineOptions options;
     options.dataDir = _dir.Path();
     options.renderer = renderer;
     options.render.headless = true;
     options.render.windowWidth = 720;
     options.render.windowHeight = 1280;
-    _engine = std::make_unique<Platform::Engine>(options);
+    _engine = std::make_unique<Kiln::Engine>(options);
   }
-  Platform::Engine* operator->() { return _engine.get(); }
-  Platform::Engine& operator*() { return *_engine; }
+  Kiln::Engine* operator->() { return _engine.get(); }
+  Kiln::Engine& operator*() { return *_engine; }
   const TestSupport::TempDir& Dir() const { return _dir; }
 
-  Platform::GameObject& Create(const std::string& name, Platform::Transform* parent = nullptr) {
-    if (parent) return Platform::GameObject::Create(name, parent);
-    return Platform::GameObject::Create(name, _engine->Scenes().PersistentScene());
+  Kiln::GameObject& Create(const std::string& name, Kiln::Transform* parent = nullptr) {
+    if (parent) return Kiln::GameObject::Create(name, parent);
+    return Kiln::GameObject::Create(name, _engine->Scenes().PersistentScene());
   }
   // A main camera at (x, y) showing `orthographicSize` units above and below it.
-  Platform::Camera& AddCamera(Platform::Vec2 position = {}, float orthographicSize = 5.0f) {
-    Platform::GameObject& object = Create("Main Camera");
+  Kiln::Camera& AddCamera(Kiln::Vec2 position = {}, float orthographicSize = 5.0f) {
+    Kiln::GameObject& object = Create("Main Camera");
     object.GetTransform().SetPosition({position, -10.0f});
-    auto& camera = object.AddComponent<Platform::Camera>();
+    auto& camera = object.AddComponent<Kiln::Camera>();
     camera.orthographicSize = orthographicSize;
-    camera.backgroundColor = Platform::kBlack;
+    camera.backgroundColor = Kiln::kBlack;
     return camera;
   }
 
  private:
   TestSupport::TempDir _dir;
-  std::unique_ptr<Platform::Engine> _engine;
+  std::unique_ptr<Kiln::Engine> _engine;
 };
 
 }  // namespace RenderTest

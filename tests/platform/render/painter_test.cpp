@@ -11,7 +11,7 @@
 #include "render_test_support.h"
 #include "support/temp_dir.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 using RenderTest::ColorNear;
@@ -206,4 +206,4 @@ TEST_F(PainterTest, TexturesAreTintedAndFillCutsThem) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

@@ -13,7 +13,7 @@
 #include "render_test_support.h"
 #include "support/temp_dir.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 using RenderTest::ColorNear;
@@ -118,4 +118,4 @@ TEST(RenderDeviceTest, VideoThatCannotStartIsAClearError) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

@@ -12,7 +12,7 @@
 #include "render_test_support.h"
 #include "support/log_capture.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 using RenderTest::ColorNear;
@@ -308,4 +308,4 @@ TEST(RenderSystemTest, AnEngineWithoutRendererSaysSo) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

@@ -9,15 +9,15 @@
 namespace RenderTest {
 
 // A headless device whose window is as large as its logical size, so logical pixels are output pixels.
-inline std::unique_ptr<Platform::RenderDevice> MakeDevice(int width = 200, int height = 200) {
-  Platform::RenderOptions options;
+inline std::unique_ptr<Kiln::RenderDevice> MakeDevice(int width = 200, int height = 200) {
+  Kiln::RenderOptions options;
   options.headless = true;
   options.windowWidth = options.logicalWidth = width;
   options.windowHeight = options.logicalHeight = height;
-  return Platform::RenderDevice::Create(options);
+  return Kiln::RenderDevice::Create(options);
 }
 
-inline ::testing::AssertionResult ColorNear(const Platform::Color& actual, const Platform::Color& expected,
+inline ::testing::AssertionResult ColorNear(const Kiln::Color& actual, const Kiln::Color& expected,
                                             float tolerance = 3.0f / 255.0f) {
   float d = std::max({std::abs(actual.r - expected.r), std::abs(actual.g - expected.g), std::abs(actual.b - expected.b),
                       std::abs(actual.a - expected.a)});

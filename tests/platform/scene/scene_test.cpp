@@ -11,7 +11,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene_manager.h"
 
-using namespace Platform;
+using namespace Kiln;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -144,4 +144,4 @@ TEST_F(TweenTest, CompletionCanBeAwaited) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

@@ -10,7 +10,7 @@
 #include "platform/ui/image.h"
 #include "ui_fixture.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 struct Step {
@@ -208,4 +208,4 @@ TEST_F(EventSystemTest, TouchesFromTheInputReachTheInterface) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

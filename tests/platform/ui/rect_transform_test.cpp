@@ -5,7 +5,7 @@
 #include "platform/ui/grid_layout_group.h"
 #include "ui_fixture.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 class RectTransformTest : public UiTest::UiFixture {};
@@ -111,4 +111,4 @@ TEST_F(RectTransformTest, GridLaysOutActiveChildrenRowByRowFromTheUpperLeft) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

@@ -8,7 +8,7 @@
 #include "platform/ui/text.h"
 #include "ui_fixture.h"
 
-namespace Platform {
+namespace Kiln {
 namespace {
 
 using RenderTest::ColorNear;
@@ -116,4 +116,4 @@ TEST_F(UiDrawingTest, TextIsDrawnInsideItsRectByItsAlignment) {
 }
 
 }  // namespace
-}  // namespace Platform
+}  // namespace Kiln

@@ -12,20 +12,20 @@ namespace UiTest {
 class UiScene {
  public:
   explicit UiScene(bool renderer = false) : _engine(renderer), _canvas(_engine.Create("Canvas")) {
-    _canvas.AddComponent<Platform::Canvas>();
-    _canvas.AddComponent<Platform::RectTransform>();
+    _canvas.AddComponent<Kiln::Canvas>();
+    _canvas.AddComponent<Kiln::RectTransform>();
   }
 
-  Platform::RectTransform& Element(const std::string& name, Platform::Vec2 size,
-                                   Platform::GameObject* parent = nullptr) {
-    Platform::GameObject& object = _engine.Create(name, &(parent ? *parent : _canvas).GetTransform());
-    auto& rect = object.AddComponent<Platform::RectTransform>();
+  Kiln::RectTransform& Element(const std::string& name, Kiln::Vec2 size,
+                                   Kiln::GameObject* parent = nullptr) {
+    Kiln::GameObject& object = _engine.Create(name, &(parent ? *parent : _canvas).GetTransform());
+    auto& rect = object.AddComponent<Kiln::RectTransform>();
     rect.sizeDelta = size;
     return rect;
   }
 
   RenderTest::EngineWithRenderer _engine;
-  Platform::GameObject& _canvas;
+  Kiln::GameObject& _canvas;
 };
 
 class UiFixture : public ::testing::Test, public UiScene {

@@ -1,6 +1,6 @@
 #include "platform/vendor/firebase/dependency_status.h"
 
-namespace Platform::Firebase {
+namespace Kiln::Firebase {
 
 std::string DependencyStatusName(DependencyStatus status) {
   switch (status) {
@@ -16,4 +16,4 @@ std::string DependencyStatusName(DependencyStatus status) {
   return std::to_string(static_cast<int>(status));
 }
 
-}  // namespace Platform::Firebase
+}  // namespace Kiln::Firebase

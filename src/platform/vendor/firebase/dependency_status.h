@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Platform::Firebase {
+namespace Kiln::Firebase {
 
 // What the Firebase SDK's dependency check reports. The names are the SDK's own, its
 // misspellings included ("UnavilableMissing", "UnavailableUpdaterequired"), because they are
@@ -20,4 +20,4 @@ enum class DependencyStatus : int {
 
 std::string DependencyStatusName(DependencyStatus status);
 
-}  // namespace Platform::Firebase
+}  // namespace Kiln::Firebase

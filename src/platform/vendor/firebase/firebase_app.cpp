@@ -5,7 +5,7 @@
 #include "platform/async/awaitables.h"
 #include "platform/core/log.h"
 
-namespace Platform::Firebase {
+namespace Kiln::Firebase {
 namespace {
 
 struct State {
@@ -53,4 +53,4 @@ void FirebaseApp::Reset() {
   state.defaultApp.reset();
 }
 
-}  // namespace Platform::Firebase
+}  // namespace Kiln::Firebase

@@ -5,7 +5,7 @@
 #include "platform/async/task.h"
 #include "platform/vendor/firebase/dependency_status.h"
 
-namespace Platform::Firebase {
+namespace Kiln::Firebase {
 
 // Stand-in for the Firebase SDK's application object. On this desktop build there are no Google
 // Play services to check, so the dependency check reports what it is told to (Available unless a
@@ -35,4 +35,4 @@ class FirebaseApp {
   std::string _name;
 };
 
-}  // namespace Platform::Firebase
+}  // namespace Kiln::Firebase

@@ -2,7 +2,7 @@
 
 #include "platform/core/log.h"
 
-namespace Platform::Haptics {
+namespace Kiln::Haptics {
 
 namespace {
 
@@ -27,4 +27,4 @@ const std::vector<HapticType>& HapticFeedback::Played() { return PlayedPatterns(
 
 void HapticFeedback::Reset() { PlayedPatterns().clear(); }
 
-}  // namespace Platform::Haptics
+}  // namespace Kiln::Haptics

@@ -4,7 +4,7 @@
 
 #include "platform/vendor/haptics/haptic_type.h"
 
-namespace Platform::Haptics {
+namespace Kiln::Haptics {
 
 // Stand-in for the haptics package. A desktop has no vibration motor, so playing a pattern writes
 // it to the log ("[info] Haptic: light impact") and records it, where tests read it back.
@@ -18,4 +18,4 @@ class HapticFeedback {
   static void Reset();
 };
 
-}  // namespace Platform::Haptics
+}  // namespace Kiln::Haptics

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace Platform::Haptics {
+namespace Kiln::Haptics {
 
 std::string HapticTypeName(HapticType type) {
   static constexpr std::array<const char*, 10> kNames = {
@@ -13,4 +13,4 @@ std::string HapticTypeName(HapticType type) {
   return kNames[static_cast<size_t>(index)];
 }
 
-}  // namespace Platform::Haptics
+}  // namespace Kiln::Haptics

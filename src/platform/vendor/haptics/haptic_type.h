@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace Platform::Haptics {
+namespace Kiln::Haptics {
 
 // The haptics package's patterns, in the package's order.
 enum class HapticType : int {
@@ -21,4 +21,4 @@ enum class HapticType : int {
 // "selection", "light impact", ...; "pattern N" for a value outside the enumeration.
 std::string HapticTypeName(HapticType type);
 
-}  // namespace Platform::Haptics
+}  // namespace Kiln::Haptics

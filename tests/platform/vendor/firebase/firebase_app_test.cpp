@@ -5,8 +5,8 @@
 #include "support/log_capture.h"
 #include "support/test_engine.h"
 
-using namespace Platform;
-using namespace Platform::Firebase;
+using namespace Kiln;
+using namespace Kiln::Firebase;
 
 namespace {
 class FirebaseAppTest : public ::testing::Test {

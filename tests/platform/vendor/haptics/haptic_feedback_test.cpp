@@ -9,8 +9,8 @@
 
 namespace {
 
-using Platform::Haptics::HapticFeedback;
-using Platform::Haptics::HapticType;
+using Kiln::Haptics::HapticFeedback;
+using Kiln::Haptics::HapticType;
 
 class HapticFeedbackTest : public ::testing::Test {
  protected:
