@@ -8,7 +8,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/engine/engine.h"
-#include "services/audio/audio_config.h"
+#include "configs/audio_config.h"
 #include "services/audio/audio_service_installer.h"
 #include "services/audio/audio_service_interface.h"
 

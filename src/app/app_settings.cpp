@@ -1,6 +1,6 @@
 #include "app/app_settings.h"
 
-#include "app/configs/json_asset.h"
+#include "configs/json_asset.h"
 
 namespace App {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/bootstrap_service_interface.h"
-#include "app/configs/analytics_config.h"
+#include "configs/analytics_config.h"
 #include "app/contracts/ads_service_interface.h"
 #include "app/contracts/analytics_service_interface.h"
 #include "app/contracts/app_session_service_interface.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/configs/analytics_config.h"
-#include "game/game_config.h"
+#include "configs/analytics_config.h"
+#include "configs/game_config.h"
 #include "platform/audio/audio_system.h"
 #include "platform/di/container.h"
-#include "services/audio/audio_config.h"
+#include "configs/audio_config.h"
 
 namespace App {
 

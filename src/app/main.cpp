@@ -17,7 +17,7 @@
 #include "app/configs_installer.h"
 #include "app/scene_builders.h"
 #include "app/services_installer.h"
-#include "game/game_config.h"
+#include "configs/game_config.h"
 #include "game/game_service_interface.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/scenes/scenes_service_interface.h"
-#include "game/game_config.h"
+#include "configs/game_config.h"
 #include "game/game_service_interface.h"
 #include "platform/prefs/preference_store.h"
 

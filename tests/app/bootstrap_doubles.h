@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/configs/analytics_config.h"
+#include "configs/analytics_config.h"
 #include "app/contracts/ads_service_interface.h"
 #include "app/contracts/analytics_service_interface.h"
 #include "app/contracts/app_session_service_interface.h"
@@ -14,7 +14,7 @@
 #include "app/contracts/offers_service_interface.h"
 #include "app/contracts/remote_config_service_interface.h"
 #include "services/settings/settings_service_interface.h"
-#include "game/game_config.h"
+#include "configs/game_config.h"
 #include "platform/async/completion_source.h"
 #include "platform/core/log.h"
 #include "platform/di/container.h"

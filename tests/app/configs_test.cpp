@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "app/app_settings.h"
-#include "app/configs/config_error.h"
+#include "configs/config_error.h"
 #include "app/configs_installer.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"

@@ -2,8 +2,9 @@
 
 #include <fstream>
 
-#include "app/configs/config_error.h"
-#include "game/game_config.h"
+#include "configs/config_error.h"
+#include "configs/game_config.h"
+#include "configs/json_asset.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -51,7 +52,11 @@ TEST(LevelConfigTest, MalformedLevelFilesNameTheFileTheMemberAndWhatWasExpected)
     std::string error;
   };
   std::vector<Case> cases = {
-      {"{\"playerBallPosition\": [0, 0", "not valid JSON"},
+      {"{\"playerBallPosition\": [0, 0", "not valid JSON at member \"playerBallPosition[2]\""},
+      // A number too large for a double is no JSON value either; the member is named all the same.
+      {LevelText(replace(kPlatform, "[1.5, -2]", "[1.5, 1e999]")),
+       "not valid JSON at member \"platforms[0].position[1]\" ([json.exception.out_of_range.406] number overflow"},
+      {LevelText(replace(kPlatform, "0.75", "-1e999")), "not valid JSON at member \"platforms[0].balls[1].offset\""},
       {"[]", "the document: expected an object, found an array"},
       {R"({"platforms": []})", "member \"playerBallPosition\" is missing"},
       {R"({"playerBallPosition": [0, 0], "platforms": []})",
@@ -96,19 +101,22 @@ TEST(GameConfigTest, ABrokenLevelFileIsLoggedAndOnlyThatLevelIsLost) {
   TestSupport::TempDir dir;
   Write(dir / "a.json", LevelText());
   Write(dir / "broken.json", "{");
+  Write(dir / "huge.json", LevelText("{\"type\": \"Static\", \"position\": [0, 1e999]}"));
   TestSupport::LogCapture log;
   auto config = GameConfig::Load(
-      Write(dir / "game.json", R"({"spawnBallsCount": 6, "levels": ["a.json", "broken.json", "absent.json", "a.json"]})"),
+      Write(dir / "game.json", R"({"spawnBallsCount": 6, "levels": ["a.json", "broken.json", "absent.json", "huge.json", "a.json"]})"),
       dir.Path());
-  ASSERT_EQ(config->levels.size(), 4u);
+  ASSERT_EQ(config->levels.size(), 5u);
   EXPECT_NE(config->levels[0], nullptr);
   EXPECT_EQ(config->levels[1], nullptr);
   EXPECT_EQ(config->levels[2], nullptr);
-  EXPECT_NE(config->levels[3], nullptr);
-  ASSERT_EQ(log.Lines().size(), 2u);
+  EXPECT_EQ(config->levels[3], nullptr);
+  EXPECT_NE(config->levels[4], nullptr);
+  ASSERT_EQ(log.Lines().size(), 3u);
   EXPECT_TRUE(log.Lines()[0].starts_with("[error] " + (dir / "broken.json").string() + ": not valid JSON"));
   EXPECT_TRUE(log.Lines()[0].ends_with("; level 2 cannot be played"));
   EXPECT_NE(log.Lines()[1].find("absent.json: cannot be read"), std::string::npos);
+  EXPECT_NE(log.Lines()[2].find("huge.json: not valid JSON at member \"platforms[0].position[1]\""), std::string::npos);
 }
 
 TEST(GameConfigTest, ABadEntryIsNamed) {
@@ -122,9 +130,15 @@ TEST(GameConfigTest, ABadEntryIsNamed) {
     }
     return std::string("no error");
   };
-  EXPECT_NE(error(R"({"spawnBallsCount": 6, "levels": ["../x.json"]})").find("member \"levels[0]\": expected a file name"),
+  EXPECT_NE(error(R"({"spawnBallsCount": 6, "levels": ["../x.json"]})").find("member \"levels[0]\": expected a path under"),
             std::string::npos);
   EXPECT_NE(error(R"({"spawnBallsCount": 6.5, "levels": []})").find("member \"spawnBallsCount\": expected an integer, found a number"),
             std::string::npos);
   EXPECT_NE(error(R"({"spawnBallsCount": 4294967296, "levels": []})").find("expected a 32-bit integer"), std::string::npos);
 }
+
+// Values point into their asset's document: reading a temporary asset must not compile.
+template <class Asset>
+concept CanRead = requires { std::declval<Asset>().Root(); };
+static_assert(!CanRead<JsonAsset>);
+static_assert(CanRead<const JsonAsset&>);

@@ -1,4 +1,4 @@
-#include "services/audio/audio_config.h"
+#include "configs/audio_config.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/configs/config_error.h"
+#include "configs/config_error.h"
 #include "platform/audio/audio_source_component.h"
 #include "services/audio/audio_service_interface.h"
 #include "services_fixture.h"
@@ -131,11 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{WithSource(kKind + kClip + R"("group": "SFX", "volume": 1, "pitch": 0, "loop": false)"),
                   kWhere + "pitch\": expected a pitch above 0, found 0"},
         Malformed{WithSource(kKind + R"("clip": "../../../etc/passwd", "group": "SFX", )" + kRest),
-                  kWhere + "clip\": expected a file under " + kAssets.string()},
+                  kWhere + "clip\": expected a path under " + kAssets.string()},
         Malformed{WithSource(kKind + R"("clip": "/etc/passwd", "group": "SFX", )" + kRest),
-                  kWhere + "clip\": expected a file under " + kAssets.string()},
+                  kWhere + "clip\": expected a path under " + kAssets.string()},
         Malformed{WithSource(kKind + R"("clip": "audio/../../x.wav", "group": "SFX", )" + kRest),
-                  kWhere + "clip\": expected a file under " + kAssets.string()},
+                  kWhere + "clip\": expected a path under " + kAssets.string()},
         Malformed{WithSource(kKind + kClip + R"("group": "SFX", "volume": 1, "pitch": 1, "loop": "yes")"),
                   kWhere + "loop\": expected true or false, found \"yes\""},
         Malformed{WithSource(kKind + kClip + R"("group": "SFX", "volume": 1, "pitch": 1)"),

@@ -10,7 +10,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
-#include "services/audio/audio_config.h"
+#include "configs/audio_config.h"
 #include "services/audio/audio_service_installer.h"
 #include "services/audio/audio_service_interface.h"
 #include "services/settings/settings_service_installer.h"

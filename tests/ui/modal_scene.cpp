@@ -5,7 +5,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/modals/modal_templates.h"
-#include "navigation/navigators_id.h"
+#include "ui/navigators_id.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/settings_widget_builder.h"
 
@@ -29,9 +29,9 @@ ModalScene::ModalScene() {
     _canvas = &canvas.GetTransform();
     _widget = UI::Widgets::BuildSettingsWidget(canvas.GetTransform()).GetComponent<UI::Widgets::SettingsWidget>();
 
-    GameObject& root = UI::Kit::AddStretchedElement(canvas.GetTransform(), Corvel::Navigation::NavigatorsId::Modals);
+    GameObject& root = UI::Kit::AddStretchedElement(canvas.GetTransform(), UI::NavigatorsId::Modals);
     auto& installer = root.AddComponent<Corvel::Navigation::Queue::QueueNavigatorInstaller>();
-    installer.SetNavigatorId(Corvel::Navigation::NavigatorsId::Modals);
+    installer.SetNavigatorId(UI::NavigatorsId::Modals);
     Corvel::Navigation::Queue::QueueNavigatorSettings settings;
     settings.ScreenTemplates = {UI::Modals::BuildNextLevelModalTemplate(), UI::Modals::BuildRestartLevelModalTemplate(),
                                 UI::Modals::BuildSettingsModalTemplate()};
@@ -40,7 +40,7 @@ ModalScene::ModalScene() {
   });
   _engine->Scenes().LoadSceneAsync("Modals", Kiln::LoadSceneMode::Single);
   _engine->RunFrame();
-  _navigator = SceneContainer().Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
+  _navigator = SceneContainer().Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals);
 }
 
 Kiln::Container& ModalScene::SceneContainer() {

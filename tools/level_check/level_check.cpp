@@ -19,7 +19,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "game/game_config.h"
+#include "configs/game_config.h"
 #include "game/game_service_interface.h"
 #include "game/level/level.h"
 #include "game/level/level_scene.h"
@@ -31,7 +31,7 @@
 #include "platform/render/camera.h"
 #include "services/audio/audio_service_interface.h"
 #include "services/vibration/vibration_service_interface.h"
-#include "navigation/navigators_id.h"
+#include "ui/navigators_id.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ class LevelRunner {
     _engine->RunFrame();
     Kiln::Container& scene = *_engine->Scenes().ActiveScene()->GetContainer();
     auto referee = scene.Resolve<App::Level::Level>();
-    auto modals = scene.Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
+    auto modals = scene.Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals);
     float pushForce = scene.Resolve<App::Player::PlayerBall>()->PushForce();
 
     // Dragging back from the touch point by velocity / pushForce world units launches the ball

@@ -1,6 +1,6 @@
 #include "game/level/ball_manager.h"
 
-#include "game/game_config.h"
+#include "configs/game_config.h"
 #include "game/player/level_signals.h"
 
 namespace App::Level {

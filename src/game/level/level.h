@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "game/game_service_interface.h"
-#include "game/level_config.h"
+#include "configs/level/level_config.h"
 #include "navigation/queue/queue_navigator.h"
 #include "platform/di/lifecycle_hooks.h"
 #include "platform/di/signal_bus.h"

@@ -5,7 +5,7 @@
 #include "game/level/bouncy_platform.h"
 #include "game/level/explosive_ball.h"
 #include "game/level/platform.h"
-#include "game/level_config.h"
+#include "configs/level/level_config.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"

@@ -8,7 +8,7 @@
 #include "game/player/level_signals.h"
 #include "game/player/player_ball.h"
 #include "platform/di/signal_bus.h"
-#include "navigation/navigators_id.h"
+#include "ui/navigators_id.h"
 
 namespace App::Level {
 
@@ -25,7 +25,7 @@ void LevelInstaller::InstallBindings(Kiln::Scene& scene, Kiln::Container& contai
       .As<Kiln::ITickable>()
       .As<Kiln::ILateDisposable>()
       .FromFactory([](Kiln::Container& c) {
-        return std::make_shared<Level>(c.Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals),
+        return std::make_shared<Level>(c.Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals),
                                        c.Resolve<Game::IGameService>(), c.Resolve<Kiln::SignalBus>(),
                                        c.Resolve<Configs::Level::LevelConfig>(), c.Resolve<Services::Audio::IAudioService>(),
                                        c.Resolve<Services::Vibration::IVibrationService>());

@@ -34,7 +34,7 @@
 #include "platform/ui/rect_transform.h"
 #include "navigation/queue/queue_navigator_installer.h"
 #include "ui/modals/modal_templates.h"
-#include "navigation/navigators_id.h"
+#include "ui/navigators_id.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/settings_widget_builder.h"
 
@@ -248,9 +248,9 @@ void BuildHud(Kiln::Transform& canvas) {
 
 // The modal queue navigator over the whole interface, with the game's three modals.
 void BuildModalsNavigator(Kiln::Transform& canvas, Kiln::Container& container) {
-  GameObject& root = UI::Kit::AddStretchedElement(canvas, Corvel::Navigation::NavigatorsId::Modals);
+  GameObject& root = UI::Kit::AddStretchedElement(canvas, UI::NavigatorsId::Modals);
   auto& installer = root.AddComponent<Corvel::Navigation::Queue::QueueNavigatorInstaller>();
-  installer.SetNavigatorId(Corvel::Navigation::NavigatorsId::Modals);
+  installer.SetNavigatorId(UI::NavigatorsId::Modals);
   Corvel::Navigation::Queue::QueueNavigatorSettings settings;
   settings.ScreenTemplates = {Share(UI::Modals::BuildNextLevelModalTemplate()),
                               Share(UI::Modals::BuildRestartLevelModalTemplate()),

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "game/level_config.h"
+#include "configs/level/level_config.h"
 #include "platform/di/lifecycle_hooks.h"
 #include "platform/di/signal_bus.h"
 #include "platform/render/sprite.h"

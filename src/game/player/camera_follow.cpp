@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "game/level_config.h"
+#include "configs/level/level_config.h"
 #include "game/player/level_signals.h"
 #include "platform/core/frame_loop.h"
 #include "platform/di/container.h"

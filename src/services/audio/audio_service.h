@@ -6,7 +6,7 @@
 #include "platform/audio/audio_mixer.h"
 #include "platform/di/container.h"
 #include "platform/scene/transform.h"
-#include "services/audio/audio_config.h"
+#include "configs/audio_config.h"
 #include "services/audio/audio_service_interface.h"
 
 namespace Services::Audio {

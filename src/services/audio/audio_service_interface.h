@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/audio/audio_source_component.h"
-#include "services/audio/audio_source_type.h"
+#include "configs/audio_source_type.h"
 
 namespace Services::Audio {
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/settings_widget.h"
 
-#include "navigation/navigators_id.h"
+#include "ui/navigators_id.h"
 #include "platform/di/container.h"
 #include "platform/scene/clone_map.h"
 #include "ui/modals/settings_modal.h"
@@ -8,7 +8,7 @@
 namespace UI::Widgets {
 
 void SettingsWidget::Construct(Kiln::Container& container) {
-  _navigator = container.Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
+  _navigator = container.Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals);
 }
 
 void SettingsWidget::Start() {

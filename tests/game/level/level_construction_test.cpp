@@ -10,7 +10,7 @@
 #include "game/level/level_manager.h"
 #include "game/level/platform.h"
 #include "game/level/spawned_ball.h"
-#include "game/level_config.h"
+#include "configs/level/level_config.h"
 #include "game/player/player_ball.h"
 #include "game/player/trajectory.h"
 #include "platform/di/signal_bus_installer.h"

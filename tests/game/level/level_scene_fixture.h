@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "game/game_config.h"
+#include "configs/game_config.h"
 #include "game/game_service_interface.h"
 #include "game/level/level.h"
 #include "game/level/level_scene.h"
-#include "game/level_config.h"
+#include "configs/level/level_config.h"
 #include "game/player/level_signals.h"
 #include "navigation/queue/queue_navigator.h"
 #include "platform/audio/audio_source_component.h"
@@ -19,7 +19,7 @@
 #include "support/test_engine.h"
 #include "ui/modals/next_level_modal.h"
 #include "ui/modals/restart_level_modal.h"
-#include "navigation/navigators_id.h"
+#include "ui/navigators_id.h"
 
 namespace LevelTests {
 
@@ -100,13 +100,13 @@ class LevelSceneFixture : public ::testing::Test {
   App::Level::Level& GetLevel() { return *SceneContainer().Resolve<App::Level::Level>(); }
   Kiln::SignalBus& Bus() { return *SceneContainer().Resolve<Kiln::SignalBus>(); }
   Corvel::Navigation::Queue::QueueNavigator& Modals() {
-    return *SceneContainer().Resolve<Corvel::Navigation::Queue::QueueNavigator>(Corvel::Navigation::NavigatorsId::Modals);
+    return *SceneContainer().Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals);
   }
 
   template <class T>
   int CountModals() {
     std::vector<T*> found;
-    Kiln::GameObject::Find(Corvel::Navigation::NavigatorsId::Modals)->GetComponentsInChildren(found, true);
+    Kiln::GameObject::Find(UI::NavigatorsId::Modals)->GetComponentsInChildren(found, true);
     return static_cast<int>(found.size());
   }
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/level_config.h"
+#include "configs/level/level_config.h"
 #include "game/player/camera_follow.h"
 #include "game/player/level_signals.h"
 #include "game/player/player_ball.h"

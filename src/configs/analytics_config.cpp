@@ -1,6 +1,6 @@
-#include "app/configs/analytics_config.h"
+#include "configs/analytics_config.h"
 
-#include "app/configs/json_asset.h"
+#include "configs/json_asset.h"
 
 namespace Configs {
 namespace {

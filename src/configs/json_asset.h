@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/configs/config_error.h"
+#include "configs/config_error.h"
 #include "platform/core/vector_math.h"
 
 namespace Configs {
@@ -29,6 +29,9 @@ class JsonValue {
   bool Bool() const;
   float Float() const;
   std::string String() const;
+  // A relative path inside `folder` (the path itself is returned relative); an empty, absolute or
+  // climbing path ("../x") is an error naming `folder`.
+  std::filesystem::path PathInside(const std::filesystem::path& folder) const;
   std::vector<JsonValue> Array() const;
   Kiln::Vec2 Vec2() const;
   Kiln::Vec3 Vec3() const;
@@ -49,7 +52,9 @@ class JsonAsset {
  public:
   // Reads and parses `file`; an unreadable file or text that is not JSON is a ConfigError.
   static JsonAsset Load(const std::filesystem::path& file);
-  JsonValue Root() const { return JsonValue(_document, _file, ""); }
+  // Values point into the asset's document, so only an asset that lives on can be read.
+  JsonValue Root() const& { return JsonValue(_document, _file, ""); }
+  JsonValue Root() const&& = delete;
   const std::string& File() const { return _file; }
 
  private:

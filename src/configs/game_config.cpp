@@ -1,7 +1,7 @@
-#include "game/game_config.h"
+#include "configs/game_config.h"
 
-#include "app/configs/config_error.h"
-#include "app/configs/json_asset.h"
+#include "configs/config_error.h"
+#include "configs/json_asset.h"
 #include "platform/core/log.h"
 
 namespace Configs {
@@ -14,11 +14,8 @@ std::shared_ptr<GameConfig> GameConfig::Load(const std::filesystem::path& file, 
   config->spawnBallsCount = root.Member("spawnBallsCount").Int();
   if (config->spawnBallsCount < 0) root.Member("spawnBallsCount").Fail("expected a count of 0 or more");
   for (const JsonValue& entry : root.Member("levels").Array()) {
-    std::filesystem::path name = entry.String();
     // Level files live in the levels folder; a name that climbs out of it is an authoring error.
-    if (name.empty() || name.is_absolute() || name.lexically_normal().string().starts_with("..")) {
-      entry.Fail("expected a file name under " + levelsDir.string());
-    }
+    const std::filesystem::path name = entry.PathInside(levelsDir);
     // A broken level file costs that level only: its slot stays (indices name stored progress)
     // and holds no configuration, so the level cannot be started.
     try {

@@ -1,4 +1,4 @@
-#include "app/configs/json_asset.h"
+#include "configs/json_asset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +18,64 @@ std::string KindOf(const nlohmann::json& value) {
   if (value.is_array()) return "an array";
   return "an object";
 }
+
+// Walks a document that failed to parse and remembers the member being read when it failed, so
+// the error can name it ("platforms[1].position[0]") as every later read error does.
+class ErrorLocator : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  std::string Path() const {
+    std::string path;
+    for (const Step& step : _steps) {
+      if (step.isArray) {
+        path += "[" + std::to_string(step.index) + "]";
+      } else if (!step.key.empty()) {
+        path += (path.empty() ? "" : ".") + step.key;
+      }
+    }
+    return path;
+  }
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override {
+    _steps.push_back({false, 0, ""});
+    return true;
+  }
+  bool key(string_t& name) override {
+    _steps.back().key = name;
+    return true;
+  }
+  bool end_object() override { return End(); }
+  bool start_array(std::size_t) override {
+    _steps.push_back({true, 0, ""});
+    return true;
+  }
+  bool end_array() override { return End(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+ private:
+  struct Step {
+    bool isArray;
+    size_t index;
+    std::string key;
+  };
+  // A value was read: an array moves on to its next element (the failing value is read before
+  // it is announced, so the index then names it).
+  bool Value() {
+    if (!_steps.empty() && _steps.back().isArray) ++_steps.back().index;
+    return true;
+  }
+  bool End() {
+    _steps.pop_back();
+    return Value();
+  }
+  std::vector<Step> _steps;
+};
 
 }  // namespace
 
@@ -80,6 +138,14 @@ std::string JsonValue::String() const {
   return _value.get<std::string>();
 }
 
+std::filesystem::path JsonValue::PathInside(const std::filesystem::path& folder) const {
+  std::filesystem::path path = String();
+  if (path.empty() || path.is_absolute() || path.lexically_normal().string().starts_with("..")) {
+    Fail("expected a path under " + folder.string());
+  }
+  return path;
+}
+
 std::vector<JsonValue> JsonValue::Array() const {
   if (!_value.is_array()) Fail("expected an array, found " + KindOf(_value));
   std::vector<JsonValue> items;
@@ -115,8 +181,13 @@ JsonAsset JsonAsset::Load(const std::filesystem::path& file) {
   text << in.rdbuf();
   try {
     return JsonAsset(nlohmann::json::parse(text.str()), file.string());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ConfigError(file.string() + ": not valid JSON (" + e.what() + ")");
+  } catch (const nlohmann::json::exception& e) {
+    // Syntax errors and numbers out of range (1e999) alike: name the member where reading stopped.
+    ErrorLocator locator;
+    nlohmann::json::sax_parse(text.str(), &locator);
+    const std::string path = locator.Path();
+    const std::string where = path.empty() ? "" : " at member \"" + path + "\"";
+    throw ConfigError(file.string() + ": not valid JSON" + where + " (" + e.what() + ")");
   }
 }
 

@@ -1,6 +1,6 @@
-#include "game/level_config.h"
+#include "configs/level/level_config.h"
 
-#include "app/configs/json_asset.h"
+#include "configs/json_asset.h"
 
 namespace Configs::Level {
 namespace {

@@ -1,4 +1,4 @@
-#include "services/audio/audio_source_type.h"
+#include "configs/audio_source_type.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "services/audio/audio_config.h"
+#include "configs/audio_config.h"
 
 #include <locale>
 #include <map>
@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "app/configs/config_error.h"
-#include "app/configs/json_asset.h"
+#include "configs/config_error.h"
+#include "configs/json_asset.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/core/log.h"
@@ -76,10 +76,7 @@ SourceEntry ReadSource(const JsonValue& source, std::string name, bool playOnAwa
                        const std::filesystem::path& assetsDir, const std::shared_ptr<Kiln::AudioSystem>& audio) {
   SourceEntry entry{std::move(name), Kiln::AudioSource(audio), source.Member("clip").String()};
   // Clips live in the assets folder; a path that climbs out of it is an authoring error.
-  const std::filesystem::path clip = entry.clip;
-  if (clip.empty() || clip.is_absolute() || clip.lexically_normal().string().starts_with("..")) {
-    source.Member("clip").Fail("expected a file under " + assetsDir.string());
-  }
+  source.Member("clip").PathInside(assetsDir);
   entry.settings.SetGroup(GroupOf(source.Member("group")));
   const JsonValue volume = source.Member("volume");
   if (volume.Float() < 0.0f || volume.Float() > 1.0f)

@@ -8,7 +8,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/scene/game_object.h"
-#include "services/audio/audio_source_type.h"
+#include "configs/audio_source_type.h"
 
 namespace Configs {
 

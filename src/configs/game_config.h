@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/level_config.h"
+#include "configs/level/level_config.h"
 
 namespace Configs {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "game/ball.h"
-#include "game/platform_type.h"
+#include "configs/level/ball.h"
+#include "configs/level/platform_type.h"
 #include "platform/core/vector_math.h"
 
 namespace Configs::Level {

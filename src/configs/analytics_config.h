@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/configs/analytics_keys.h"
+#include "configs/analytics_keys.h"
 
 namespace Configs {
 

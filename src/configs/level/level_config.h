@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/platform.h"
+#include "configs/level/platform.h"
 #include "platform/core/vector_math.h"
 
 namespace Configs::Level {
