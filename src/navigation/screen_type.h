@@ -20,6 +20,8 @@ struct ScreenType {
   std::string fullName;
   // The screen component of this type on `object`, or nullptr.
   TBaseScreen* (*findOn)(const Kiln::GameObject& object);
+  // The exact type: two screen types may share a short name in different namespaces.
+  const std::type_info* exactType;
 
   template <class TScreen>
   static const ScreenType& Of() {
@@ -27,7 +29,8 @@ struct ScreenType {
     static const ScreenType type{Kiln::ShortTypeName(typeid(TScreen)), Kiln::TypeName<TScreen>(),
                                  [](const Kiln::GameObject& object) -> TBaseScreen* {
                                    return object.GetComponent<TScreen>();
-                                 }};
+                                 },
+                                 &typeid(TScreen)};
     return type;
   }
 };

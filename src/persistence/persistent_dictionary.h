@@ -37,11 +37,16 @@ class PersistentDictionary {
   virtual T Get(const std::string& key, const T& defaultValue) { return GetPrefValue(StoreKey(key), defaultValue); }
 
   // Writes the value, then adds the key to the key list. A key holding "," would split in two
-  // when the list is read back, so it is refused (std::invalid_argument) before anything is written.
+  // when the list is read back, and the key "__dic_keys__" would overwrite the list itself, so
+  // both are refused (std::invalid_argument) before anything is written.
   virtual void Set(const std::string& key, const T& value) {
     if (key.find(',') != std::string::npos) {
       throw std::invalid_argument("persistent dictionary \"" + _keysPrefix + "\": key \"" + key +
                                   "\" contains \",\", which separates keys in the key list");
+    }
+    if (key == kPrefsStorageKey) {
+      throw std::invalid_argument("persistent dictionary \"" + _keysPrefix + "\": key \"" + key +
+                                  "\" is where the dictionary keeps its key list");
     }
     SetPrefValue(StoreKey(key), value);
     UpdateKeys(key);

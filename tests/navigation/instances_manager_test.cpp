@@ -61,6 +61,23 @@ TEST_F(InstancesManagerTest, RequestsWithoutReleaseMakeSeparateInstancesThatBoth
   EXPECT_THAT(manager->Pools(), ElementsAre("StackA:2"));
 }
 
+namespace Other {
+// The same short name as NavigationTests::StackA, in another namespace.
+struct StackA final : RecordingScreen<Corvel::Navigation::Stack::StackScreen, StackA> {};
+}  // namespace Other
+
+TEST_F(InstancesManagerTest, APoolHandsOutOnlyInstancesOfTheExactRequestedType) {
+  MakeManager({MakeTemplate<StackA>("A", /*poolable=*/true), MakeTemplate<Other::StackA>("OtherA", /*poolable=*/true)});
+  StackA* mine = manager->GetInstanceFor<StackA>();
+  manager->ReleaseInstance(mine);
+  Other::StackA* other = manager->GetInstanceFor<Other::StackA>();
+  EXPECT_EQ(other->Owner().Name(), "OtherA");
+  manager->ReleaseInstance(other);
+  EXPECT_EQ(manager->GetInstanceFor<StackA>(), mine);
+  EXPECT_EQ(manager->GetInstanceFor<Other::StackA>(), other);
+  EXPECT_THAT(manager->Pools(), ElementsAre("StackA:2"));
+}
+
 TEST_F(InstancesManagerTest, ScreensThatAreNotPoolableAreMadeAnewAndDestroyed) {
   MakeManager({MakeTemplate<StackA>("A")});
   StackA* first = manager->GetInstanceFor<StackA>();

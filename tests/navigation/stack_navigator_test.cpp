@@ -222,5 +222,31 @@ TEST_F(StackNavigatorTest, AppearanceOutlivingItsReleasedPreviousScreenSkipsTheD
   EXPECT_THAT(Children(), ElementsAre("C", "[B]"));
 }
 
+// Ends its disappearance only when told to, from outside the screen, as an animation owned by
+// someone else would, even after the screen was deleted.
+struct HeldDisappearance final : RecordingScreen<StackScreen, HeldDisappearance> {
+  static inline std::function<void()> pending;
+  void OnDisappear(std::function<void()> onComplete) override { pending = std::move(onComplete); }
+};
+
+TEST_F(StackNavigatorTest, PoppedScreenDeletedBeforeItsDisappearanceEndsStillActivatesTheScreenBelow) {
+  LoadScene();
+  Corvel::Navigation::Base::ScreenTemplateList templates{MakeTemplate<StackA>("A"),
+                                                         MakeTemplate<HeldDisappearance>("Held")};
+  auto rootRef = std::shared_ptr<Kiln::Transform>(&root->GetTransform(), [](Kiln::Transform*) {});
+  navigator = std::make_unique<StackNavigator>(
+      std::make_shared<StackScreensInstancesManager>(*sceneContainer, templates, root->GetTransform()), rootRef);
+  navigator->Push<StackA>();
+  HeldDisappearance* held = navigator->Push<HeldDisappearance>();
+  Frames(1);
+  navigator->Pop();
+  Kiln::GameObject::Destroy(held->Owner());
+  Frames(1);
+  journal.clear();
+  std::exchange(HeldDisappearance::pending, nullptr)();
+  EXPECT_THAT(journal, ElementsAre("A.OnBecameActive"));
+  EXPECT_THAT(Children(), ElementsAre("A"));
+}
+
 }  // namespace
 }  // namespace NavigationTests

@@ -128,11 +128,17 @@ TEST_F(PersistentDictionaryTest, AKeyListStoredAsAnIntegerReadsAsEmpty) {
   EXPECT_EQ(Store().GetString(kKeyList), ",K");
 }
 
-TEST_F(PersistentDictionaryTest, AKeyWithACommaIsRefusedBeforeAnythingIsWritten) {
+TEST_F(PersistentDictionaryTest, KeysThatWouldBreakTheKeyListAreRefusedBeforeAnythingIsWritten) {
   PersistentIntDictionary dictionary(Store(), "P");
   EXPECT_THROW(dictionary.Set("a,b", 1), std::invalid_argument);
   EXPECT_FALSE(Store().HasKey("P/a,b"));
   EXPECT_FALSE(Store().HasKey(kKeyList));
+  dictionary.Set("K", 1);
+  const std::string list = Store().GetString(kKeyList);
+  const std::vector<std::string> keys = dictionary.ExistingKeys();
+  EXPECT_THROW(dictionary.Set("__dic_keys__", 7), std::invalid_argument);
+  EXPECT_EQ(Store().GetString(kKeyList), list);
+  EXPECT_EQ(dictionary.ExistingKeys(), keys);
 }
 
 struct StoredText {

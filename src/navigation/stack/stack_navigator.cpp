@@ -36,9 +36,11 @@ StackScreen* StackNavigator::Push(const Type& type) {
 void StackNavigator::Pop() {
   StackScreen* screen = _screensStack.Pop();
   screen->OnDisappear([this, screen, alive = screen->Watch()] {
-    if (alive.expired()) return;
-    screen->OnBecameInactive();
-    _screensInstancesManager->ReleaseInstance(screen);
+    // A popped screen deleted meanwhile needs nothing more, but the one below still takes over.
+    if (!alive.expired()) {
+      screen->OnBecameInactive();
+      _screensInstancesManager->ReleaseInstance(screen);
+    }
     // Whatever is on top when the disappearance ends, not when it began.
     if (StackScreen* top = Current()) top->OnBecameActive();
   });
