@@ -57,13 +57,8 @@ void CollectUiDrawList(std::vector<UiDrawItem>& out) {
   for (Canvas* canvas : LiveRegistry<Canvas>::All()) {
     if (canvas->IsActiveAndEnabled() && !canvas->Owner().IsDestroyed() && IsRoot(*canvas)) canvases.push_back(canvas);
   }
-  // Canvases of equal order keep their registration order. (An insertion sort: there are a handful of
-  // canvases, and libstdc++'s stable_sort uses a deprecated buffer that clang warns about.)
-  for (size_t i = 1; i < canvases.size(); ++i) {
-    for (size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder; --j) {
-      std::swap(canvases[j], canvases[j - 1]);
-    }
-  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* canvas : canvases) Collect(canvas->Owner(), 1.0f, true, canvas->ScaleFactor(), out);
 }
 
