@@ -1,0 +1,42 @@
+#pragma once
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "platform/assets/asset_files.h"
+#include "support/temp_dir.h"
+#include "support/test_engine.h"
+
+namespace TestSupport {
+
+// An assets folder of the test's own, and frames paced in real time for loads on the worker.
+class AssetFixture {
+ public:
+  AssetFixture() : _previousRoot(Kiln::AssetFiles::Root()) { Kiln::AssetFiles::SetRoot(_assets.Path()); }
+  ~AssetFixture() { Kiln::AssetFiles::SetRoot(_previousRoot); }
+
+  void Write(const std::string& relative, const std::string& content) {
+    std::filesystem::create_directories((_assets.Path() / relative).parent_path());
+    std::ofstream(_assets.Path() / relative, std::ios::binary) << content;
+  }
+  void Remove(const std::string& relative) { std::filesystem::remove(_assets.Path() / relative); }
+
+  // Frames of 1/60 s until `done` holds or 5 s of real time have passed.
+  void RunUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      engine->RunFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
+  TestEngine engine;
+
+ private:
+  TempDir _assets;
+  std::filesystem::path _previousRoot;
+};
+
+}  // namespace TestSupport

@@ -1,0 +1,142 @@
+#include "platform/assets/asset_reference.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/assets/asset_error.h"
+#include "platform/assets/object_template_reader.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/audio/wav_bytes.h"
+#include "asset_fixture.h"
+
+namespace {
+
+using Kiln::AssetReference;
+using Kiln::GameObject;
+
+const char* kCoin = R"({"name": "Coin", "position": [1, 2, 0], "scale": [2, 2, 1],
+  "components": [{"type": "SpriteRenderer", "shape": "Circle", "color": "#ffcc00", "size": [0.5, 0.5]}],
+  "children": [{"name": "Shine", "active": false, "position": [0, 0.1, 0]}]})";
+
+class AssetReferenceTest : public ::testing::Test, protected TestSupport::AssetFixture {
+ protected:
+  template <class T>
+  std::shared_ptr<T> Load(AssetReference& reference) {
+    Kiln::Task<std::shared_ptr<T>> load = reference.LoadAssetAsync<T>();
+    RunUntil([&] { return load.IsCompleted(); });
+    EXPECT_TRUE(load.IsCompleted());
+    return load.Result();
+  }
+  std::string LoadError(AssetReference& reference) {
+    try {
+      Load<GameObject>(reference);
+    } catch (const Kiln::AssetError& e) {
+      return e.what();
+    }
+    return "no error";
+  }
+};
+
+TEST_F(AssetReferenceTest, AnObjectTemplateLoadsWithoutBlockingTheFrameAndInstantiatesUnderAParent) {
+  Write("templates/coin.json", kCoin);
+  AssetReference reference("templates/coin.json");
+  Kiln::Task<std::shared_ptr<GameObject>> load = reference.LoadAssetAsync<GameObject>();
+  EXPECT_FALSE(load.IsCompleted());  // the file is read on the worker; the frame goes on
+  RunUntil([&] { return load.IsCompleted(); });
+  std::shared_ptr<GameObject> coin = load.Result();
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->Name(), "Coin");
+  EXPECT_EQ(reference.Asset<Kiln::AudioClip>(), nullptr);  // held as an object template only
+
+  engine->Scenes().RegisterScene("Scene", 0, [](Kiln::Scene& scene, Kiln::Container&) { GameObject::Create("Parent", scene); });
+  engine->Scenes().LoadSceneAsync("Scene", Kiln::LoadSceneMode::Single);
+  engine->RunFrame();
+  GameObject* parent = GameObject::Find("Parent");
+  parent->GetTransform().SetLocalPosition({10, 0, 0});
+  Kiln::Task<GameObject*> made = reference.InstantiateAsync(parent->GetTransform(), nullptr);
+  ASSERT_TRUE(made.IsCompleted());
+  GameObject* instance = made.Result();
+  EXPECT_EQ(instance->GetTransform().Parent(), &parent->GetTransform());
+  EXPECT_FLOAT_EQ(instance->GetTransform().LocalPosition().x, 1.0f);  // local placement kept
+  EXPECT_FLOAT_EQ(instance->GetTransform().LocalScale().x, 2.0f);
+  auto* sprite = instance->GetComponent<Kiln::SpriteRenderer>();
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->sprite.shape, Kiln::SpriteShape::Circle);
+  EXPECT_FLOAT_EQ(sprite->size.x, 0.5f);
+  ASSERT_EQ(instance->GetTransform().ChildCount(), 1);
+  EXPECT_FALSE(instance->GetTransform().GetChild(0).Owner().ActiveSelf());
+
+  AssetReference::ReleaseInstance(*instance);
+  engine->RunFrame();
+  EXPECT_EQ(GameObject::Find("Coin"), nullptr);
+  reference.ReleaseAsset();
+  EXPECT_FALSE(reference.IsLoaded());
+}
+
+TEST_F(AssetReferenceTest, ASoundLoadsAsAClip) {
+  const std::vector<uint8_t> wav = AudioTest::WavBytes({.data = std::vector<uint8_t>(4410, 0)});
+  Write("sounds/pop.wav", std::string(wav.begin(), wav.end()));
+  AssetReference reference("sounds/pop.wav");
+  std::shared_ptr<Kiln::AudioClip> clip = Load<Kiln::AudioClip>(reference);
+  ASSERT_NE(clip, nullptr);
+  EXPECT_NEAR(clip->Duration(), 0.1f, 1e-4f);
+  EXPECT_EQ(reference.Asset<GameObject>(), nullptr);
+}
+
+TEST_F(AssetReferenceTest, BrokenReferencesFailWithAnErrorNamingTheAsset) {
+  Write("templates/broken.json", "{\"name\": ");
+  Write("templates/unknown.json", R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Teleporter"}]}]})");
+  Write("templates/bad_colour.json", R"({"name": "A", "components": [{"type": "SpriteRenderer", "color": "#ff"}]})");
+  Write("templates/misspelt.json", R"({"name": "A", "postion": [0, 0, 0]})");
+  Write("notes.txt", "hello");
+  struct Case {
+    const char* path;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"../outside.json", "asset \"../outside.json\": expected a path under the assets folder"},
+      {"/etc/passwd", "asset \"/etc/passwd\": expected a path under the assets folder"},
+      {"templates/missing.json", "asset \"templates/missing.json\": cannot be read"},
+      {"templates/broken.json", "templates/broken.json: not valid JSON"},
+      {"templates/unknown.json",
+       "templates/unknown.json: member \"children[0].components[0].type\": no component is named \"Teleporter\""},
+      {"templates/bad_colour.json", "templates/bad_colour.json: member \"components[0].color\": colour \"#ff\""},
+      {"templates/misspelt.json", "templates/misspelt.json: member \"postion\": is not known"},
+      {"notes.txt", "notes.txt: no kind of asset is read from \".txt\" files"},
+  };
+  for (const Case& c : cases) {
+    AssetReference reference(c.path);
+    const std::string error = LoadError(reference);
+    EXPECT_TRUE(error.starts_with(c.error)) << error;
+    EXPECT_FALSE(reference.IsLoaded());
+  }
+}
+
+TEST_F(AssetReferenceTest, ALoadWhoseTaskIsCancelledFinishesOnTheWorkerHarmlessly) {
+  Write("templates/coin.json", kCoin);
+  AssetReference reference("templates/coin.json");
+  {
+    Kiln::Task<std::shared_ptr<GameObject>> load = reference.LoadAssetAsync<GameObject>();
+  }  // cancelled while the worker reads
+  engine->Advance(0.2);
+  EXPECT_FALSE(reference.IsLoaded());
+  EXPECT_NE(Load<GameObject>(reference), nullptr);
+}
+
+TEST_F(AssetReferenceTest, RegisteredComponentsAreReadFromTemplates) {
+  struct Spin final : Kiln::ComponentOf<Spin> {
+    float speed = 0.0f;
+  };
+  Kiln::ObjectTemplateReader::RegisterComponent(
+      "Spin", [](const nlohmann::json& json, GameObject& object, const std::string&, const std::string&) {
+        object.AddComponent<Spin>().speed = json.value("speed", 0.0f);
+      });
+  Write("templates/spinner.json", R"({"name": "Spinner", "components": [{"type": "Spin", "speed": 90}]})");
+  AssetReference reference("templates/spinner.json");
+  std::shared_ptr<GameObject> spinner = Load<GameObject>(reference);
+  ASSERT_NE(spinner->GetComponent<Spin>(), nullptr);
+  EXPECT_FLOAT_EQ(spinner->GetComponent<Spin>()->speed, 90.0f);
+}
+
+}  // namespace
