@@ -51,6 +51,10 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   }
   _http = std::make_unique<HttpClient>();
   _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Awaiters, [this] { _http->Poll(); }, kHttpPollOrder));
+  DeviceOptions device;
+  device.dataDir = _options.dataDir;
+  device.headless = !_options.renderer || _options.render.headless;
+  _device = std::make_unique<Kiln::Device>(std::move(device));
   _audio = std::make_shared<AudioSystem>(_options.audioOutput ? AudioDevice::Open() : AudioDevice());
   _hooks.push_back(_loop->AddHook(FrameLoop::Phase::LateUpdate, [this] { _audio->Update(); }, 100));
   _project = std::make_unique<Container>();

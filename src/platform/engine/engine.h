@@ -10,6 +10,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
+#include "platform/device/device.h"
 #include "platform/di/container.h"
 #include "platform/http/http_client.h"
 #include "platform/input/input.h"
@@ -65,6 +66,7 @@ class Engine {
   Container& ProjectContainer() { return *_project; }
   PreferenceStore& Prefs() { return *_prefs; }
   HttpClient& Http() { return *_http; }
+  Kiln::Device& Device() { return *_device; }
   const std::shared_ptr<AudioSystem>& Audio() { return _audio; }
   const EngineOptions& Options() const { return _options; }
   const std::string& ApplicationVersion() const { return _options.applicationVersion; }
@@ -94,6 +96,7 @@ class Engine {
   std::unique_ptr<TweenRunner> _tweens;
   std::unique_ptr<RenderSystem> _render;
   std::unique_ptr<HttpClient> _http;
+  std::unique_ptr<Kiln::Device> _device;
   std::shared_ptr<AudioSystem> _audio;
   std::unique_ptr<Container> _project;
   std::unique_ptr<SceneManager> _scenes;

@@ -71,3 +71,12 @@ TEST(EngineTest, UnusableDataFolderOrPreferenceFileIsAClearError) {
   options.dataDir = dir.Path();
   EXPECT_THROW(Engine engine(options), PreferenceStoreError);
 }
+
+TEST(EngineTest, TheDeviceOfARunWithoutWindowHasTheVirtualScreenAndKeepsItsIdAcrossARestart) {
+  TestSupport::TestEngine engine;
+  EXPECT_EQ(engine->Device().Display(), (DisplayMetrics{720, 1280, Device::kDefaultDpi}));
+  const std::string id = engine->Device().UniqueId();
+  EXPECT_EQ(id.size(), 32u);
+  engine.Restart();
+  EXPECT_EQ(engine->Device().UniqueId(), id);
+}
