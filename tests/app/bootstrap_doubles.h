@@ -7,8 +7,8 @@
 #include "configs/analytics_config.h"
 #include "app/contracts/ads_service_interface.h"
 #include "app/contracts/analytics_service_interface.h"
-#include "app/contracts/app_session_service_interface.h"
-#include "app/contracts/app_state_service_interface.h"
+#include "services/app_session/app_session_service_interface.h"
+#include "services/app_state/app_state_service_interface.h"
 #include "app/contracts/apps_flyer_id_source.h"
 #include "app/contracts/kestrel_bootstrap.h"
 #include "app/contracts/offers_service_interface.h"
@@ -42,6 +42,8 @@ struct StepControl {
 struct FakeAppSession : Services::AppSession::IAppSessionService {
   StepControl control;
   void Bootstrap() override { control.Enter("app session"); }
+  std::chrono::system_clock::time_point GetLastSessionQuitTime() override { return {}; }
+  int GetSessionNumber() override { return 0; }
 };
 struct FakeSettings : Services::Settings::ISettingsService {
   StepControl control;
@@ -55,6 +57,9 @@ struct FakeSettings : Services::Settings::ISettingsService {
 struct FakeAppState : Services::AppState::IAppStateService {
   StepControl control;
   Kiln::Task<void> Bootstrap() override { return control.Await("app state"); }
+  bool HasFocus() const override { return true; }
+  bool HasNetworkConnection() const override { return false; }
+  Kiln::Task<bool> TestNetworkConnection(int) override { co_return false; }
 };
 struct FakeAnalytics : Services::Analytics::IAnalyticsService {
   StepControl control;
