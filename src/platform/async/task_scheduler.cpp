@@ -7,23 +7,11 @@
 #include "platform/async/task.h"
 
 namespace Kiln {
-namespace {
-TaskScheduler* gCurrent = nullptr;
-std::vector<const TaskScheduler*>& Alive() {
-  static std::vector<const TaskScheduler*> alive;
-  return alive;
-}
-}  // namespace
 
-bool TaskScheduler::IsAlive(const TaskScheduler* scheduler) {
-  return std::find(Alive().begin(), Alive().end(), scheduler) != Alive().end();
-}
+bool TaskScheduler::IsAlive(const TaskScheduler* scheduler) { return CurrentInstance<TaskScheduler>::IsAlive(scheduler); }
 
 TaskScheduler::TaskScheduler(FrameLoop& loop) : _loop(loop) {
   _hook = _loop.AddHook(FrameLoop::Phase::Awaiters, [this] { ResumeDue(); });
-  _previousCurrent = gCurrent;
-  gCurrent = this;
-  Alive().push_back(this);
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -31,16 +19,15 @@ TaskScheduler::~TaskScheduler() {
   DestroyDetachedTasks();
   _waits.clear();
   _loop.RemoveHook(_hook);
-  std::erase(Alive(), this);
-  if (gCurrent == this) gCurrent = _previousCurrent;
 }
 
 TaskScheduler& TaskScheduler::Current() {
-  if (!gCurrent) throw std::logic_error("no task scheduler is running");
-  return *gCurrent;
+  TaskScheduler* current = CurrentInstance<TaskScheduler>::Get();
+  if (!current) throw std::logic_error("no task scheduler is running");
+  return *current;
 }
 
-bool TaskScheduler::HasCurrent() { return gCurrent != nullptr; }
+bool TaskScheduler::HasCurrent() { return CurrentInstance<TaskScheduler>::Get() != nullptr; }
 
 TaskScheduler::WaitId TaskScheduler::Add(Wait wait) {
   // Unique across schedulers: an awaiter that outlives its scheduler may cancel by id on a new

@@ -9,6 +9,7 @@
 #include "platform/async/task_scheduler.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/clock.h"
+#include "platform/core/current_instance.h"
 #include "platform/core/frame_loop.h"
 #include "platform/di/container.h"
 #include "platform/http/http_client.h"
@@ -100,7 +101,7 @@ class Engine {
   std::vector<FrameLoop::HookId> _hooks;
   std::vector<std::string> _openedUrls;
   bool _quitRequested = false;
-  Engine* _previousCurrent = nullptr;
+  CurrentInstance<Engine> _current{*this};
 };
 
 }  // namespace Kiln
