@@ -47,8 +47,8 @@ TaskScheduler::WaitId TaskScheduler::WaitGameTime(std::coroutine_handle<> handle
 }
 
 TaskScheduler::WaitId TaskScheduler::WaitRealTime(std::coroutine_handle<> handle, double seconds) {
-  return Add({handle, Kind::RealTime, _loop.Time().frameCount, _loop.Time().unscaledTime + seconds,
-              nullptr});
+  // The clock's own reading: frame time is capped per frame, real time is not.
+  return Add({handle, Kind::RealTime, _loop.Time().frameCount, _loop.Time().realtime + seconds, nullptr});
 }
 
 TaskScheduler::WaitId TaskScheduler::WaitUntil(std::coroutine_handle<> handle,
@@ -64,7 +64,7 @@ bool TaskScheduler::IsDue(const Wait& wait) const {
   switch (wait.kind) {
     case Kind::NextFrame: return true;
     case Kind::GameTime: return time.time + 1e-9 >= wait.due;
-    case Kind::RealTime: return time.unscaledTime + 1e-9 >= wait.due;
+    case Kind::RealTime: return time.realtime + 1e-9 >= wait.due;
     case Kind::Condition: return wait.condition();
   }
   return false;
