@@ -48,7 +48,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     _render->SetOverlay([](Painter& painter) { Canvas::DrawAll(painter); });
     _input->SetLogicalSize(_render->Device().LogicalSize());
   }
-  _http = std::make_unique<HttpClient>();
+  _http = std::make_unique<HttpClient>(_options.http);
   _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Awaiters, [this] { _http->Poll(); }, kHttpPollOrder));
   _audio = std::make_shared<AudioSystem>(_options.audioOutput ? AudioDevice::Open() : AudioDevice());
   _hooks.push_back(_loop->AddHook(FrameLoop::Phase::LateUpdate, [this] { _audio->Update(); }, 100));

@@ -32,6 +32,8 @@ struct EngineOptions {
   bool audioOutput = false;
   uint64_t seed = 1;
   std::string applicationVersion = "1.0.0";
+  // Options of the engine's HTTP client, such as the CA bundle TLS peers are verified against.
+  HttpClientOptions http;
   // Draws the world and the interface: in a window, or with render.headless on the offscreen
   // target, where frames are drawn only when a screenshot is asked for.
   bool renderer = false;
