@@ -2,13 +2,12 @@
 
 #include <coroutine>
 #include <exception>
-#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/async/task.h"
+#include "platform/async/wait_list.h"
 
 namespace Kiln {
 
@@ -18,20 +17,8 @@ struct CompletionState {
   using Value = std::conditional_t<std::is_void_v<T>, bool, T>;
   std::optional<Value> value;
   std::exception_ptr error;
-  uint64_t nextWaiter = 1;
-  std::map<uint64_t, std::coroutine_handle<>> waiters;
+  WaitList waiters;
   bool IsDone() const { return value.has_value() || error; }
-  void ResumeWaiters() {
-    std::vector<uint64_t> ids;
-    for (auto& entry : waiters) ids.push_back(entry.first);
-    for (uint64_t id : ids) {
-      auto it = waiters.find(id);
-      if (it == waiters.end()) continue;
-      auto handle = it->second;
-      waiters.erase(it);
-      handle.resume();
-    }
-  }
 };
 }  // namespace TaskDetail
 
@@ -51,7 +38,7 @@ class CompletionSource {
     if (_state->IsDone()) return false;
     _state->value.emplace(std::move(value));
     std::shared_ptr<State> keep = _state;
-    keep->ResumeWaiters();
+    keep->waiters.ResumeAll(/*abandoned=*/false);
     return true;
   }
   template <class U = T>
@@ -60,14 +47,14 @@ class CompletionSource {
     if (_state->IsDone()) return false;
     _state->value.emplace(true);
     std::shared_ptr<State> keep = _state;
-    keep->ResumeWaiters();
+    keep->waiters.ResumeAll(/*abandoned=*/false);
     return true;
   }
   bool TrySetException(std::exception_ptr error) {
     if (_state->IsDone()) return false;
     _state->error = error;
     std::shared_ptr<State> keep = _state;
-    keep->ResumeWaiters();
+    keep->waiters.ResumeAll(/*abandoned=*/false);
     return true;
   }
   template <class... A>
@@ -78,24 +65,21 @@ class CompletionSource {
     if (!TrySetException(error)) throw std::logic_error("completion source already completed");
   }
 
-  struct Awaiter {
-    std::shared_ptr<State> state;
-    uint64_t id = 0;
-    Awaiter(std::shared_ptr<State> s) : state(std::move(s)) {}
-    Awaiter(const Awaiter&) = delete;
-    ~Awaiter() {
-      if (id != 0) state->waiters.erase(id);
-    }
-    bool await_ready() const noexcept { return state->IsDone(); }
+  class Awaiter : TaskDetail::WaitNode {
+   public:
+    explicit Awaiter(std::shared_ptr<State> state) : _shared(std::move(state)) {}
+    bool await_ready() const noexcept { return _shared->IsDone(); }
     void await_suspend(std::coroutine_handle<> h) {
-      id = state->nextWaiter++;
-      state->waiters.emplace(id, h);
+      continuation = h;
+      _shared->waiters.PushBack(*this);
     }
     T await_resume() {
-      id = 0;
-      if (state->error) std::rethrow_exception(state->error);
-      if constexpr (!std::is_void_v<T>) return *state->value;
+      if (_shared->error) std::rethrow_exception(_shared->error);
+      if constexpr (!std::is_void_v<T>) return *_shared->value;
     }
+
+   private:
+    std::shared_ptr<State> _shared;
   };
   Awaiter operator co_await() const { return Awaiter(_state); }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/core/log.h"
+
 namespace Kiln {
 namespace TaskDetail {
 namespace {
@@ -16,6 +18,32 @@ void RegisterDetached(std::coroutine_handle<> handle) { Detached().push_back(han
 void UnregisterDetached(std::coroutine_handle<> handle) {
   auto& list = Detached();
   std::erase(list, handle);
+}
+
+PromiseBase::~PromiseBase() {
+  if (destroyedFlag) *destroyedFlag = true;
+  if (error && !errorSeen) Log::Unhandled(error);
+  awaiters.ResumeAll(/*abandoned=*/true);
+}
+
+std::coroutine_handle<> PromiseBase::Finish(PromiseBase& promise, std::coroutine_handle<> self) noexcept {
+  bool destroyed = false;
+  promise.destroyedFlag = &destroyed;
+  while (WaitNode* node = promise.awaiters.PopFront()) {
+    std::coroutine_handle<> next = node->continuation;
+    if (promise.awaiters.Empty() && !promise.detached) {
+      promise.destroyedFlag = nullptr;
+      return next;  // symmetric transfer: chains of tasks completing at once keep a flat stack
+    }
+    next.resume();
+    if (destroyed) return std::noop_coroutine();
+  }
+  promise.destroyedFlag = nullptr;
+  if (promise.detached) {
+    UnregisterDetached(self);
+    self.destroy();
+  }
+  return std::noop_coroutine();
 }
 }  // namespace TaskDetail
 

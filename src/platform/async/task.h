@@ -4,8 +4,10 @@
 #include <exception>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
+#include "platform/async/wait_list.h"
 #include "platform/core/log.h"
 
 namespace Kiln {
@@ -20,39 +22,62 @@ void RegisterDetached(std::coroutine_handle<> handle);
 void UnregisterDetached(std::coroutine_handle<> handle);
 
 struct PromiseBase {
-  std::coroutine_handle<> continuation;
+  PromiseBase() = default;
+  PromiseBase(const PromiseBase&) = delete;
+  PromiseBase& operator=(const PromiseBase&) = delete;
+  // Reports an error nobody looked at, and resumes the awaiters still waiting with an error.
+  ~PromiseBase();
+
+  WaitList awaiters;
   std::exception_ptr error;
+  bool errorSeen = false;
   bool detached = false;
+  // While the final step resumes awaiters, one of them may destroy this frame: this flag, on the
+  // final step's stack, tells it so.
+  bool* destroyedFlag = nullptr;
 
   // Tasks start at once and run synchronously up to their first suspension.
   std::suspend_never initial_suspend() noexcept { return {}; }
 
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
+    // Resumes the awaiters in order, the last one by symmetric transfer; a detached task then
+    // destroys its own frame.
     template <class P>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<P> self) noexcept {
-      PromiseBase& promise = self.promise();
-      if (promise.continuation) return promise.continuation;  // symmetric transfer
-      if (promise.detached) {
-        if (promise.error) Log::Unhandled(promise.error);
-        UnregisterDetached(self);
-        self.destroy();
-      }
-      return std::noop_coroutine();
+      return Finish(self.promise(), self);
     }
     void await_resume() noexcept {}
   };
   FinalAwaiter final_suspend() noexcept { return {}; }
+  static std::coroutine_handle<> Finish(PromiseBase& promise, std::coroutine_handle<> self) noexcept;
   void unhandled_exception() { error = std::current_exception(); }
+
+  // Rethrows the task's error, which then counts as seen.
+  void RethrowError() {
+    errorSeen = errorSeen || error;
+    if (error) std::rethrow_exception(error);
+  }
 };
 
 template <class T>
 struct Promise : PromiseBase {
   std::optional<T> value;
+  bool taken = false;
   Task<T> get_return_object();
   template <class U>
   void return_value(U&& v) {
     value.emplace(std::forward<U>(v));
+  }
+  const T& Value() {
+    RethrowError();
+    if (taken) throw std::logic_error("the task's result was moved out by an earlier await");
+    return *value;
+  }
+  T Take() {
+    Value();
+    taken = true;
+    return std::move(*value);
   }
 };
 
@@ -62,12 +87,23 @@ struct Promise<void> : PromiseBase {
   void return_void() {}
 };
 
+// What awaiting a task gives: its result by reference (the task keeps it), or taken by move.
+template <class T, bool kTake>
+using AwaitResult = std::conditional_t<std::is_void_v<T>, void,
+                                       std::conditional_t<kTake, T, std::add_lvalue_reference_t<const T>>>;
+
 }  // namespace TaskDetail
 
 // An awaitable unit of work on the main thread. It starts running when called. Destroying a
-// Task that has not finished cancels it (its frame and everything it awaits are destroyed);
-// `Forget()` lets it run on by itself instead, with any error it raises sent to the log of
-// unhandled errors.
+// Task that has not finished cancels it (its frame and everything it awaits are destroyed, and
+// coroutines awaiting it resume with an error); `Forget()` lets it run on by itself instead.
+// An error of a task that nobody awaited and whose Result() or Error() nobody read is sent to
+// the log of unhandled errors when the task goes.
+//
+// Any number of coroutines may await one task; they resume once each, in the order they began
+// to wait. Awaiting a task by name (`co_await task`) gives a const reference to the result the
+// task keeps; awaiting an rvalue (`co_await MakeTask()`, `co_await std::move(task)`) moves the
+// result out, after which awaiting the task or reading its result throws std::logic_error.
 template <class T>
 class [[nodiscard]] Task {
  public:
@@ -91,20 +127,29 @@ class [[nodiscard]] Task {
   bool IsValid() const { return static_cast<bool>(_handle); }
   bool IsCompleted() const { return _handle && _handle.done(); }
   bool IsFaulted() const { return IsCompleted() && _handle.promise().error; }
-  std::exception_ptr Error() const { return IsCompleted() ? _handle.promise().error : nullptr; }
-
-  // The result of a completed task; rethrows its error.
-  decltype(auto) Result() const {
+  // The error of a completed task, or null; the error then counts as seen.
+  std::exception_ptr Error() const {
+    if (!IsCompleted()) return nullptr;
     auto& promise = _handle.promise();
-    if (promise.error) std::rethrow_exception(promise.error);
-    if constexpr (!std::is_void_v<T>) return (*promise.value);
+    promise.errorSeen = promise.errorSeen || promise.error;
+    return promise.error;
+  }
+
+  // The result of a completed task; rethrows its error. Throws std::logic_error when the task
+  // has not completed or its result was moved out.
+  TaskDetail::AwaitResult<T, false> Result() const {
+    if (!IsCompleted()) throw std::logic_error("Result() of a task that has not completed");
+    if constexpr (std::is_void_v<T>) {
+      _handle.promise().RethrowError();
+    } else {
+      return _handle.promise().Value();
+    }
   }
 
   void Forget() {
     if (!_handle) return;
     Handle handle = std::exchange(_handle, {});
     if (handle.done()) {
-      if (handle.promise().error) Log::Unhandled(handle.promise().error);
       handle.destroy();
       return;
     }
@@ -112,32 +157,38 @@ class [[nodiscard]] Task {
     TaskDetail::RegisterDetached(handle);
   }
 
-  struct Awaiter {
-    Handle handle;
-    bool await_ready() const noexcept { return !handle || handle.done(); }
-    void await_suspend(std::coroutine_handle<> continuation) noexcept {
-      handle.promise().continuation = continuation;
+  template <bool kTake>
+  class Awaiter : TaskDetail::WaitNode {
+   public:
+    explicit Awaiter(Handle handle) : _awaited(handle) {}
+    bool await_ready() const noexcept { return !_awaited || _awaited.done(); }
+    void await_suspend(std::coroutine_handle<> awaiting) noexcept {
+      continuation = awaiting;
+      _awaited.promise().awaiters.PushBack(*this);
     }
-    T await_resume() {
-      if (!handle) {
+    TaskDetail::AwaitResult<T, kTake> await_resume() {
+      if (abandoned) throw std::runtime_error("the awaited task was destroyed");
+      if (!_awaited) {
         // An empty task counts as done; it has no value to give.
         if constexpr (std::is_void_v<T>) return;
         else throw std::logic_error("awaited an empty task");
       }
-      auto& promise = handle.promise();
-      promise.continuation = {};
-      if (promise.error) std::rethrow_exception(promise.error);
-      if constexpr (!std::is_void_v<T>) return *promise.value;
+      auto& promise = _awaited.promise();
+      if constexpr (std::is_void_v<T>) promise.RethrowError();
+      else if constexpr (kTake) return promise.Take();
+      else return promise.Value();
     }
+
+   private:
+    Handle _awaited;
   };
-  Awaiter operator co_await() const noexcept { return Awaiter{_handle}; }
+  Awaiter<false> operator co_await() const& noexcept { return Awaiter<false>(_handle); }
+  Awaiter<true> operator co_await() && noexcept { return Awaiter<true>(_handle); }
 
  private:
   void Reset() {
-    if (_handle) {
-      _handle.destroy();
-      _handle = {};
-    }
+    // Emptied first: awaiters resumed while the frame is destroyed see no half-destroyed task.
+    if (_handle) std::exchange(_handle, {}).destroy();
   }
   Handle _handle;
 };

@@ -7,23 +7,11 @@
 #include "platform/async/task.h"
 
 namespace Kiln {
-namespace {
-TaskScheduler* gCurrent = nullptr;
-std::vector<const TaskScheduler*>& Alive() {
-  static std::vector<const TaskScheduler*> alive;
-  return alive;
-}
-}  // namespace
 
-bool TaskScheduler::IsAlive(const TaskScheduler* scheduler) {
-  return std::find(Alive().begin(), Alive().end(), scheduler) != Alive().end();
-}
+bool TaskScheduler::IsAlive(const TaskScheduler* scheduler) { return CurrentInstance<TaskScheduler>::IsAlive(scheduler); }
 
 TaskScheduler::TaskScheduler(FrameLoop& loop) : _loop(loop) {
   _hook = _loop.AddHook(FrameLoop::Phase::Awaiters, [this] { ResumeDue(); });
-  _previousCurrent = gCurrent;
-  gCurrent = this;
-  Alive().push_back(this);
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -31,16 +19,15 @@ TaskScheduler::~TaskScheduler() {
   DestroyDetachedTasks();
   _waits.clear();
   _loop.RemoveHook(_hook);
-  std::erase(Alive(), this);
-  if (gCurrent == this) gCurrent = _previousCurrent;
 }
 
 TaskScheduler& TaskScheduler::Current() {
-  if (!gCurrent) throw std::logic_error("no task scheduler is running");
-  return *gCurrent;
+  TaskScheduler* current = CurrentInstance<TaskScheduler>::Get();
+  if (!current) throw std::logic_error("no task scheduler is running");
+  return *current;
 }
 
-bool TaskScheduler::HasCurrent() { return gCurrent != nullptr; }
+bool TaskScheduler::HasCurrent() { return CurrentInstance<TaskScheduler>::Get() != nullptr; }
 
 TaskScheduler::WaitId TaskScheduler::Add(Wait wait) {
   // Unique across schedulers: an awaiter that outlives its scheduler may cancel by id on a new
@@ -60,8 +47,8 @@ TaskScheduler::WaitId TaskScheduler::WaitGameTime(std::coroutine_handle<> handle
 }
 
 TaskScheduler::WaitId TaskScheduler::WaitRealTime(std::coroutine_handle<> handle, double seconds) {
-  return Add({handle, Kind::RealTime, _loop.Time().frameCount, _loop.Time().unscaledTime + seconds,
-              nullptr});
+  // The clock's own reading: frame time is capped per frame, real time is not.
+  return Add({handle, Kind::RealTime, _loop.Time().frameCount, _loop.Time().realtime + seconds, nullptr});
 }
 
 TaskScheduler::WaitId TaskScheduler::WaitUntil(std::coroutine_handle<> handle,
@@ -77,7 +64,7 @@ bool TaskScheduler::IsDue(const Wait& wait) const {
   switch (wait.kind) {
     case Kind::NextFrame: return true;
     case Kind::GameTime: return time.time + 1e-9 >= wait.due;
-    case Kind::RealTime: return time.unscaledTime + 1e-9 >= wait.due;
+    case Kind::RealTime: return time.realtime + 1e-9 >= wait.due;
     case Kind::Condition: return wait.condition();
   }
   return false;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/core/current_instance.h"
 #include "platform/core/frame_loop.h"
 
 namespace Kiln {
@@ -53,7 +54,7 @@ class TaskScheduler {
   FrameLoop& _loop;
   FrameLoop::HookId _hook;
   std::map<WaitId, Wait> _waits;
-  TaskScheduler* _previousCurrent = nullptr;
+  CurrentInstance<TaskScheduler> _current{*this};
 };
 
 }  // namespace Kiln

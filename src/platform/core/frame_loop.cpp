@@ -5,22 +5,15 @@
 #include <stdexcept>
 
 namespace Kiln {
-namespace {
-FrameLoop* gCurrent = nullptr;
-}
 
 FrameLoop::FrameLoop(const IClock& clock) : _clock(clock) {
   _lastRealtime = _clock.Now();
   _time.realtime = _lastRealtime;
-  _previousCurrent = gCurrent;
-  gCurrent = this;
 }
 
-FrameLoop::~FrameLoop() {
-  if (gCurrent == this) gCurrent = _previousCurrent;
-}
+FrameLoop::~FrameLoop() = default;
 
-FrameLoop* FrameLoop::Current() { return gCurrent; }
+FrameLoop* FrameLoop::Current() { return CurrentInstance<FrameLoop>::Get(); }
 
 FrameLoop::HookId FrameLoop::AddHook(Phase phase, std::function<void()> hook, int order) {
   auto& list = _hooks[static_cast<int>(phase)];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/clock.h"
+#include "platform/core/current_instance.h"
 #include "platform/core/frame_time.h"
 
 namespace Kiln {
@@ -60,7 +61,7 @@ class FrameLoop {
   int _targetFrameRate = -1;
   HookId _nextHookId = 1;
   std::array<std::vector<Hook>, kPhaseCount> _hooks;
-  FrameLoop* _previousCurrent = nullptr;
+  CurrentInstance<FrameLoop> _current{*this};
 };
 
 }  // namespace Kiln

@@ -12,7 +12,6 @@
 
 namespace Kiln {
 namespace {
-Engine* gCurrent = nullptr;
 // The HTTP client is polled with the other awaiters, before tasks waiting on frames resume.
 constexpr int kHttpPollOrder = -10;
 }  // namespace
@@ -49,7 +48,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     _render->SetOverlay([](Painter& painter) { Canvas::DrawAll(painter); });
     _input->SetLogicalSize(_render->Device().LogicalSize());
   }
-  _http = std::make_unique<HttpClient>();
+  _http = std::make_unique<HttpClient>(_options.http);
   _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Awaiters, [this] { _http->Poll(); }, kHttpPollOrder));
   DeviceOptions device;
   device.dataDir = _options.dataDir;
@@ -60,9 +59,6 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _project = std::make_unique<Container>();
   _scenes = std::make_unique<SceneManager>(*_loop);
   _scenes->SetProjectContainer(_project.get());
-
-  _previousCurrent = gCurrent;
-  gCurrent = this;
 }
 
 Engine::~Engine() {
@@ -83,15 +79,14 @@ Engine::~Engine() {
   _http.reset();
   _audio.reset();
   _loop.reset();
-  if (gCurrent == this) gCurrent = _previousCurrent;
 }
 
 Engine& Engine::Current() {
-  if (!gCurrent) throw std::logic_error("no engine is running");
-  return *gCurrent;
+  if (!CurrentInstance<Engine>::Get()) throw std::logic_error("no engine is running");
+  return *CurrentInstance<Engine>::Get();
 }
 
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() { return CurrentInstance<Engine>::Get() != nullptr; }
 
 RenderSystem& Engine::Render() {
   if (!_render) throw std::logic_error("the engine was started without a renderer");

@@ -9,6 +9,7 @@
 #include "platform/async/task_scheduler.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/clock.h"
+#include "platform/core/current_instance.h"
 #include "platform/core/frame_loop.h"
 #include "platform/device/device.h"
 #include "platform/di/container.h"
@@ -32,6 +33,8 @@ struct EngineOptions {
   bool audioOutput = false;
   uint64_t seed = 1;
   std::string applicationVersion = "1.0.0";
+  // Options of the engine's HTTP client, such as the CA bundle TLS peers are verified against.
+  HttpClientOptions http;
   // Draws the world and the interface: in a window, or with render.headless on the offscreen
   // target, where frames are drawn only when a screenshot is asked for.
   bool renderer = false;
@@ -103,7 +106,7 @@ class Engine {
   std::vector<FrameLoop::HookId> _hooks;
   std::vector<std::string> _openedUrls;
   bool _quitRequested = false;
-  Engine* _previousCurrent = nullptr;
+  CurrentInstance<Engine> _current{*this};
 };
 
 }  // namespace Kiln

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/core/log.h"
+
 namespace Kiln {
 namespace {
 
@@ -93,15 +95,21 @@ struct HttpClient::Transfer {
   }
 };
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient(HttpClientOptions options) : _options(std::move(options)) {
   InitCurlOnce();
   _multi = curl_multi_init();
   if (!_multi) throw std::runtime_error("HttpClient: curl_multi_init failed");
 }
 
 HttpClient::~HttpClient() {
-  _transfers.clear();
-  _ready.clear();
+  if (_destroyedFlag) *_destroyedFlag = true;
+  // Dropping a callback may resume a task that sends again: its request is dropped in turn.
+  while (!_transfers.empty() || !_ready.empty()) {
+    auto transfers = std::move(_transfers);
+    auto ready = std::move(_ready);
+    _transfers.clear();
+    _ready.clear();
+  }
   curl_multi_cleanup(_multi);
 }
 
@@ -140,6 +148,7 @@ RequestId HttpClient::Send(HttpRequest request, Callback onComplete) {
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!_options.caBundlePath.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, _options.caBundlePath.c_str());
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
@@ -175,10 +184,8 @@ RequestId HttpClient::Refuse(RequestId id, Callback onComplete, std::string prob
 void HttpClient::Poll() {
   if (_polling) return;
   _polling = true;
-  struct Reset {
-    bool& flag;
-    ~Reset() { flag = false; }
-  } reset{_polling};
+  bool destroyed = false;
+  _destroyedFlag = &destroyed;
 
   int running = 0;
   curl_multi_perform(_multi, &running);
@@ -192,10 +199,19 @@ void HttpClient::Poll() {
 
   // Only what is ready now; anything queued by the callbacks below waits for the next Poll().
   for (size_t count = _ready.size(); count > 0 && !_ready.empty(); --count) {
-    Completion completion = std::move(_ready.front());
-    _ready.pop_front();
-    if (!completion.cancelled && completion.onComplete) completion.onComplete(completion.response);
+    {
+      Completion completion = std::move(_ready.front());
+      _ready.pop_front();
+      try {
+        if (!completion.cancelled && completion.onComplete) completion.onComplete(completion.response);
+      } catch (...) {
+        Log::Unhandled(std::current_exception());
+      }
+    }  // the callback is destroyed here, which may run code as well
+    if (destroyed) return;
   }
+  _destroyedFlag = nullptr;
+  _polling = false;
 }
 
 void HttpClient::Finish(Transfer& transfer, CURLcode result) {
@@ -213,7 +229,8 @@ void HttpClient::Finish(Transfer& transfer, CURLcode result) {
 }
 
 void HttpClient::Cancel(RequestId id) {
-  if (_transfers.erase(id) > 0) return;
+  // Taken out before it is destroyed: destroying its callback may run code that uses the client.
+  if (auto transfer = _transfers.extract(id)) return;
   for (auto& completion : _ready) {
     if (completion.id == id) completion.cancelled = true;
   }

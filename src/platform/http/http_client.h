@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include <curl/curl.h>
 
@@ -16,6 +17,12 @@ namespace Kiln {
 
 using RequestId = uint64_t;
 
+struct HttpClientOptions {
+  // A PEM file of the certificate authorities TLS peers are verified against, for platforms
+  // without a system store (Android); empty: the system store.
+  std::string caBundlePath;
+};
+
 // HTTP client over libcurl's multi interface for the single-threaded frame loop. Nothing
 // blocks: Send only starts a transfer, and completions are delivered from Poll(), which the
 // loop calls once per frame. TLS peers and host names are verified; up to 5 redirects are
@@ -24,8 +31,9 @@ class HttpClient {
  public:
   using Callback = std::function<void(const HttpResponse&)>;
 
-  HttpClient();
-  // Aborts every pending transfer without calling its callback.
+  explicit HttpClient(HttpClientOptions options = {});
+  // Aborts every pending transfer without calling its callback; the callbacks are destroyed.
+  // May be called from inside a callback.
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -36,10 +44,12 @@ class HttpClient {
 
   // Advances every transfer and delivers the completions found. Callbacks may call Send and
   // Cancel; a Poll() made from inside a callback does nothing. Completions that arise during
-  // this delivery wait for the next Poll().
+  // this delivery wait for the next Poll(). An error thrown by a callback goes to the log of
+  // unhandled errors and delivery goes on with the next completion.
   void Poll();
 
-  // Drops the request: its callback is never called. Unknown or finished ids are ignored.
+  // Drops the request: its callback is never called, and is destroyed. Unknown or finished ids
+  // are ignored.
   void Cancel(RequestId id);
 
   // Requests whose callback is still to come.
@@ -58,9 +68,12 @@ class HttpClient {
   RequestId Refuse(RequestId id, Callback onComplete, std::string problem);
   void Finish(Transfer& transfer, CURLcode result);
 
+  HttpClientOptions _options;
   CURLM* _multi = nullptr;
   RequestId _nextId = 1;
   bool _polling = false;
+  // Set while Poll() delivers: tells it that a callback destroyed the client.
+  bool* _destroyedFlag = nullptr;
   std::map<RequestId, std::unique_ptr<Transfer>> _transfers;
   std::deque<Completion> _ready;
 };

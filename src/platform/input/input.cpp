@@ -11,7 +11,6 @@
 namespace Kiln {
 namespace {
 
-Input* gCurrent = nullptr;
 constexpr int kMouseButtons = 3;
 // Game time is a sum of frame times: allow for its rounding when an event is due.
 constexpr double kTimeTolerance = 1e-6;
@@ -33,22 +32,19 @@ Input::Input(FrameLoop& loop, InputSettings settings, std::function<void()> onQu
     : _loop(loop), _settings(settings), _onQuit(std::move(onQuit)) {
   if (_settings.pumpPlatformEvents) _sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
   _hook = loop.AddHook(FrameLoop::Phase::Input, [this] { Poll(); }, kPollOrder);
-  _previousCurrent = gCurrent;
-  gCurrent = this;
 }
 
 Input::~Input() {
   _loop.RemoveHook(_hook);
   if (_sdlEvents) SDL_QuitSubSystem(SDL_INIT_EVENTS);
-  if (gCurrent == this) gCurrent = _previousCurrent;
 }
 
 Input& Input::Current() {
-  if (!gCurrent) throw std::logic_error("no input is running");
-  return *gCurrent;
+  if (!CurrentInstance<Input>::Get()) throw std::logic_error("no input is running");
+  return *CurrentInstance<Input>::Get();
 }
 
-bool Input::HasCurrent() { return gCurrent != nullptr; }
+bool Input::HasCurrent() { return CurrentInstance<Input>::Get() != nullptr; }
 
 const Touch& Input::GetTouch(int index) const {
   if (index < 0 || index >= TouchCount()) {

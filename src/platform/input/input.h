@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/current_instance.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/vector_math.h"
 #include "platform/input/scripted_input.h"
@@ -113,7 +114,7 @@ class Input {
   int _mouseButtons = 0;
   int _mouseButtonsBefore = 0;
   Vec2 _mousePosition;
-  Input* _previousCurrent = nullptr;
+  CurrentInstance<Input> _current{*this};
 };
 
 }  // namespace Kiln

@@ -11,8 +11,6 @@
 namespace Kiln {
 namespace {
 
-PhysicsSystem* gCurrent = nullptr;
-
 Collider2D* OwnerOf(Collider* collider) {
   return collider ? static_cast<Collider2D*>(collider->UserData()) : nullptr;
 }
@@ -76,21 +74,18 @@ PhysicsSystem::PhysicsSystem(FrameLoop& loop, Vec2 gravity) : _loop(loop), _worl
   _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { Step(_loop.Time().fixedDeltaTime); },
                                 kStepOrder));
   _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { DeliverEvents(); }, kDeliveryOrder));
-  _previousCurrent = gCurrent;
-  gCurrent = this;
 }
 
 PhysicsSystem::~PhysicsSystem() {
   for (auto id : _hooks) _loop.RemoveHook(id);
-  if (gCurrent == this) gCurrent = _previousCurrent;
 }
 
 PhysicsSystem& PhysicsSystem::Current() {
-  if (!gCurrent) throw std::logic_error("no physics system is running");
-  return *gCurrent;
+  if (!CurrentInstance<PhysicsSystem>::Get()) throw std::logic_error("no physics system is running");
+  return *CurrentInstance<PhysicsSystem>::Get();
 }
 
-bool PhysicsSystem::HasCurrent() { return gCurrent != nullptr; }
+bool PhysicsSystem::HasCurrent() { return CurrentInstance<PhysicsSystem>::Get() != nullptr; }
 
 void PhysicsSystem::Step(float dt) {
   PullTransforms();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/current_instance.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/vector_math.h"
 #include "platform/physics/physics_world.h"
@@ -70,7 +71,7 @@ class PhysicsSystem {
   std::vector<Collider2D*> _colliders;
   std::vector<BuoyancyEffector2D*> _effectors;
   std::vector<FrameLoop::HookId> _hooks;
-  PhysicsSystem* _previousCurrent = nullptr;
+  CurrentInstance<PhysicsSystem> _current{*this};
 };
 
 }  // namespace Kiln

@@ -8,7 +8,6 @@
 
 namespace Kiln {
 namespace {
-SceneManager* gCurrent = nullptr;
 // Within the FixedStep phase the physics world steps first (order 0), then contacts are
 // delivered (order 10), then the components' physics-step hooks run.
 constexpr int kFixedUpdateOrder = 20;
@@ -24,22 +23,19 @@ SceneManager::SceneManager(FrameLoop& loop) : _loop(loop) {
   _hooks.push_back(loop.AddHook(FrameLoop::Phase::Update, [this] { RunTicks(); }, kTickOrder));
   _hooks.push_back(loop.AddHook(FrameLoop::Phase::LateUpdate, [this] { RunLateUpdate(); }));
   _hooks.push_back(loop.AddHook(FrameLoop::Phase::EndOfFrame, [this] { DestroyPendingObjects(); }));
-  _previousCurrent = gCurrent;
-  gCurrent = this;
 }
 
 SceneManager::~SceneManager() {
   Shutdown();
   for (auto id : _hooks) _loop.RemoveHook(id);
-  if (gCurrent == this) gCurrent = _previousCurrent;
 }
 
 SceneManager& SceneManager::Current() {
-  if (!gCurrent) throw std::logic_error("no scene manager is running");
-  return *gCurrent;
+  if (!CurrentInstance<SceneManager>::Get()) throw std::logic_error("no scene manager is running");
+  return *CurrentInstance<SceneManager>::Get();
 }
 
-bool SceneManager::HasCurrent() { return gCurrent != nullptr; }
+bool SceneManager::HasCurrent() { return CurrentInstance<SceneManager>::Get() != nullptr; }
 
 void SceneManager::RegisterScene(const std::string& name, int buildIndex, SceneBuilder builder) {
   _registered.push_back({name, buildIndex, std::move(builder)});

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/current_instance.h"
 #include "platform/core/frame_loop.h"
 #include "platform/scene/scene.h"
 
@@ -105,7 +106,7 @@ class SceneManager {
   std::vector<Component*> _live;
   bool _dirty = true;
   std::vector<FrameLoop::HookId> _hooks;
-  SceneManager* _previousCurrent = nullptr;
+  CurrentInstance<SceneManager> _current{*this};
 };
 
 }  // namespace Kiln

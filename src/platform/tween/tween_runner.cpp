@@ -7,29 +7,25 @@
 
 namespace Kiln {
 namespace {
-TweenRunner* gCurrent = nullptr;
 // Completion is exact: frame times summed in floating point may fall a hair short of the duration.
 constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 TweenRunner::TweenRunner(FrameLoop& loop) : _loop(loop) {
   _hook = _loop.AddHook(FrameLoop::Phase::Tweens, [this] { Step(); });
-  _previousCurrent = gCurrent;
-  gCurrent = this;
 }
 
 TweenRunner::~TweenRunner() {
   _loop.RemoveHook(_hook);
   KillAll();
-  if (gCurrent == this) gCurrent = _previousCurrent;
 }
 
 TweenRunner& TweenRunner::Current() {
-  if (!gCurrent) throw std::logic_error("no tween runner is running");
-  return *gCurrent;
+  if (!CurrentInstance<TweenRunner>::Get()) throw std::logic_error("no tween runner is running");
+  return *CurrentInstance<TweenRunner>::Get();
 }
 
-bool TweenRunner::HasCurrent() { return gCurrent != nullptr; }
+bool TweenRunner::HasCurrent() { return CurrentInstance<TweenRunner>::Get() != nullptr; }
 
 void TweenRunner::Add(std::shared_ptr<TweenDetail::State> tween) {
   tween->startFrame = _loop.Time().frameCount;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/current_instance.h"
 #include "platform/core/frame_loop.h"
 
 namespace Kiln {
@@ -34,7 +35,7 @@ class TweenRunner {
   FrameLoop& _loop;
   std::vector<std::shared_ptr<TweenDetail::State>> _tweens;
   FrameLoop::HookId _hook = 0;
-  TweenRunner* _previousCurrent = nullptr;
+  CurrentInstance<TweenRunner> _current{*this};
 };
 
 }  // namespace Kiln

@@ -10,8 +10,6 @@
 namespace Kiln {
 namespace {
 
-EventSystem* gCurrent = nullptr;
-
 // The nearest live component implementing Handler on `graphic`'s object or up its parents.
 template <class Handler>
 Component* FindHandler(const Graphic* graphic) {
@@ -28,21 +26,16 @@ Component* FindHandler(const Graphic* graphic) {
 
 }  // namespace
 
-EventSystem::EventSystem() {
-  _previousCurrent = gCurrent;
-  gCurrent = this;
-}
+EventSystem::EventSystem() = default;
 
-EventSystem::~EventSystem() {
-  if (gCurrent == this) gCurrent = _previousCurrent;
-}
+EventSystem::~EventSystem() = default;
 
 EventSystem& EventSystem::Current() {
-  if (!gCurrent) throw std::logic_error("no event system is running");
-  return *gCurrent;
+  if (!CurrentInstance<EventSystem>::Get()) throw std::logic_error("no event system is running");
+  return *CurrentInstance<EventSystem>::Get();
 }
 
-bool EventSystem::HasCurrent() { return gCurrent != nullptr; }
+bool EventSystem::HasCurrent() { return CurrentInstance<EventSystem>::Get() != nullptr; }
 
 Graphic* EventSystem::Raycast(Vec2 screen) const {
   std::vector<UiDrawItem> items;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/current_instance.h"
 #include "platform/core/vector_math.h"
 #include "platform/input/touch.h"
 #include "platform/ui/pointer_events.h"
@@ -63,7 +64,7 @@ class EventSystem {
   void Release(PointerState& state, bool cancelled);
 
   std::map<int, PointerState> _pointers;
-  EventSystem* _previousCurrent = nullptr;
+  CurrentInstance<EventSystem> _current{*this};
 };
 
 }  // namespace Kiln

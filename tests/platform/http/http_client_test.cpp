@@ -5,11 +5,17 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "self_signed_certificate.h"
 #include "support/local_http_server.h"
+#include "support/log_capture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -275,6 +281,94 @@ TEST_F(HttpClientTest, DestroyingTheClientAbortsPendingRequestsSilently) {
     EXPECT_EQ(client.PendingCount(), 2u);
   }
   EXPECT_FALSE(called);
+}
+
+}  // namespace
+
+namespace {
+
+HttpRequest Refused(const std::string& url) {
+  HttpRequest request = Get(url);
+  request.method = "PUT";
+  return request;
+}
+
+TEST_F(HttpClientTest, AThrowingCallbackIsReportedAndDeliveryGoesOn) {
+  TestSupport::LogCapture capture;
+  Kiln::Log::ClearUnhandledErrors();
+  std::vector<std::string> events;
+  _client.Send(Refused(_server.Url("/hello")), [](const HttpResponse&) { throw std::runtime_error("callback failed"); });
+  _client.Send(Refused(_server.Url("/hello")), [&](const HttpResponse&) { events.push_back("next"); });
+  EXPECT_NO_THROW(_client.Poll());
+  EXPECT_EQ(events, std::vector<std::string>{"next"});
+  EXPECT_EQ(Kiln::Log::UnhandledErrors(), std::vector<std::string>{"callback failed"});
+  EXPECT_EQ(_client.PendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, ACallbackMayDestroyTheClient) {
+  auto client = std::make_unique<HttpClient>();
+  std::vector<std::string> events;
+  client->Send(Refused(_server.Url("/hello")), [&](const HttpResponse&) {
+    events.push_back("first");
+    client.reset();
+  });
+  client->Send(Refused(_server.Url("/hello")), [&](const HttpResponse&) { events.push_back("second"); });
+  client->Poll();
+  EXPECT_EQ(client, nullptr);
+  EXPECT_EQ(events, std::vector<std::string>{"first"});
+}
+
+// A local HTTPS server whose certificate no system store knows.
+class HttpsServer {
+ public:
+  explicit HttpsServer(const HttpTestSupport::SelfSignedCertificate& certificate)
+      : _server(certificate.certificatePath.c_str(), certificate.keyPath.c_str()) {
+    _server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    _port = _server.bind_to_any_port("127.0.0.1");
+    _thread = std::thread([this] { _server.listen_after_bind(); });
+    for (int i = 0; i < 5000 && !_server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~HttpsServer() {
+    _server.stop();
+    _thread.join();
+  }
+  std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(_port) + path; }
+
+ private:
+  httplib::SSLServer _server;
+  int _port = 0;
+  std::thread _thread;
+};
+
+TEST(HttpClientTls, PeersAreVerifiedAgainstTheConfiguredCaBundle) {
+  TestSupport::TempDir dir;
+  const HttpTestSupport::SelfSignedCertificate certificate(dir.Path());
+  HttpsServer server(certificate);
+  struct Case {
+    std::string name;
+    std::string caBundlePath;
+    long status;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"bundle holding the server's certificate", certificate.certificatePath.string(), 200, ""},
+      {"system store", "", 0, "SSL peer certificate or SSH remote key was not OK"},
+      {"missing bundle", (dir.Path() / "missing.pem").string(), 0, "Problem with the SSL CA cert (path? access rights?)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpClient client(Kiln::HttpClientOptions{c.caBundlePath});
+    std::optional<HttpResponse> response;
+    client.Send(Get(server.Url("/hello")), [&](const HttpResponse& r) { response = r; });
+    for (int i = 0; i < kMaxPolls && !response; ++i) {
+      client.Poll();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(response.has_value());
+    EXPECT_EQ(response->status, c.status);
+    EXPECT_EQ(response->error, c.error);
+    if (c.status == 200) EXPECT_EQ(response->body, "secure");
+  }
 }
 
 }  // namespace
