@@ -20,7 +20,7 @@ bool TaskScheduler::IsAlive(const TaskScheduler* scheduler) {
 }
 
 TaskScheduler::TaskScheduler(FrameLoop& loop) : _loop(loop) {
-  _hook = _loop.AddHook(FrameLoop::Phase::Awaiters, [this] { ResumeDue(); });
+  _hook = _loop.AddHook(FrameHooks::kTaskResume, [this] { ResumeDue(); });
   _previousCurrent = gCurrent;
   gCurrent = this;
   Alive().push_back(this);

@@ -73,9 +73,8 @@ void DeliverTrigger(bool enter, Collider2D& self, Collider2D& other) {
 
 PhysicsSystem::PhysicsSystem(FrameLoop& loop, Vec2 gravity) : _loop(loop), _world(gravity) {
   for (const char* name : kLayerNames) _world.Layers().AddLayer(name);
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { Step(_loop.Time().fixedDeltaTime); },
-                                kStepOrder));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { DeliverEvents(); }, kDeliveryOrder));
+  _hooks.push_back(loop.AddHook(FrameHooks::kPhysicsStep, [this] { Step(_loop.Time().fixedDeltaTime); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kContactDelivery, [this] { DeliverEvents(); }));
   _previousCurrent = gCurrent;
   gCurrent = this;
 }

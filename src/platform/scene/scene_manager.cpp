@@ -9,21 +9,17 @@
 namespace Kiln {
 namespace {
 SceneManager* gCurrent = nullptr;
-// Within the FixedStep phase the physics world steps first (order 0), then contacts are
-// delivered (order 10), then the components' physics-step hooks run.
-constexpr int kFixedUpdateOrder = 20;
-constexpr int kTickOrder = 10;
 }  // namespace
 
 SceneManager::SceneManager(FrameLoop& loop) : _loop(loop) {
   _persistent = std::make_unique<Scene>(kPersistentSceneName, -1);
   _persistent->SetLoaded(true);
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Input, [this] { ProcessPendingOperations(); }, -1000));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { RunFixedUpdate(); }, kFixedUpdateOrder));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Update, [this] { RunUpdate(); }));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Update, [this] { RunTicks(); }, kTickOrder));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::LateUpdate, [this] { RunLateUpdate(); }));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::EndOfFrame, [this] { DestroyPendingObjects(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kSceneOperations, [this] { ProcessPendingOperations(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kComponentsFixedUpdate, [this] { RunFixedUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kComponentsUpdate, [this] { RunUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kContainerTicks, [this] { RunTicks(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kComponentsLateUpdate, [this] { RunLateUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kDestroyObjects, [this] { DestroyPendingObjects(); }));
   _previousCurrent = gCurrent;
   gCurrent = this;
 }
