@@ -165,10 +165,11 @@ const std::vector<Component*>& SceneManager::LiveComponents() {
 namespace {
 template <class Fn>
 void ForEachLive(const std::vector<Component*>& components, Fn fn) {
-  // The list may be rebuilt while hooks run (objects created or destroyed): work on a copy.
+  // The list may be rebuilt while hooks run (objects created or destroyed): work on a copy. A
+  // component that throws is logged and the others still run.
   std::vector<Component*> snapshot = components;
   for (Component* c : snapshot) {
-    if (c->IsActiveAndEnabled() && !c->Owner().IsDestroyed()) fn(c);
+    if (c->IsActiveAndEnabled() && !c->Owner().IsDestroyed()) Log::Guard([&] { fn(c); });
   }
 }
 }  // namespace
