@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/http/http_client.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/scene/game_object.h"
+#include "support/local_http_server.h"
 #include "support/log_capture.h"
+#include "support/run_frames_until.h"
 #include "support/test_engine.h"
 
 using namespace Kiln;
@@ -75,5 +78,28 @@ TEST(HookErrorsTest, AComponentThatThrowsIsLoggedAndTheOthersStillRun) {
   for (const std::string error : {"faulty update", "faulty late update", "faulty physics step", "faulty contact"}) {
     EXPECT_TRUE(log.Contains("[error] Unhandled exception: " + error)) << error;
   }
+  Log::ClearUnhandledErrors();
+}
+
+TEST(HookErrorsTest, AnHttpCallbackThatThrowsIsLoggedAndTheOtherCallbacksStillRun) {
+  TestSupport::LogCapture log;
+  Log::ClearUnhandledErrors();
+  TestSupport::LocalHttpServer server;
+  server.Server().Get("/status", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("ok", "text/plain");
+  });
+  server.Start();
+  TestSupport::TestEngine engine;
+  int answered = 0;
+  auto send = [&](HttpClient::Callback callback) {
+    HttpRequest request;
+    request.url = server.Url("/status");
+    engine->Http().Send(std::move(request), std::move(callback));
+  };
+  send([](const HttpResponse&) { throw std::runtime_error("faulty callback"); });
+  send([&](const HttpResponse&) { ++answered; });
+  send([&](const HttpResponse&) { ++answered; });
+  EXPECT_TRUE(TestSupport::RunFramesUntil(*engine, [&] { return answered == 2; }));
+  EXPECT_TRUE(log.Contains("[error] Unhandled exception: faulty callback"));
   Log::ClearUnhandledErrors();
 }
