@@ -79,7 +79,7 @@ class BootstrapSequenceTest : public ::testing::Test {
   BootstrapDoubles doubles;
   std::shared_ptr<Kiln::SignalBus> bus;
   int signals = 0;
-  Kiln::SubscriptionId _subscription = 0;
+  Kiln::Subscription _subscription;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace Kiln {
 bool TaskScheduler::IsAlive(const TaskScheduler* scheduler) { return CurrentInstance<TaskScheduler>::IsAlive(scheduler); }
 
 TaskScheduler::TaskScheduler(FrameLoop& loop) : _loop(loop) {
-  _hook = _loop.AddHook(FrameLoop::Phase::Awaiters, [this] { ResumeDue(); });
+  _hook = _loop.AddHook(FrameHooks::kTaskResume, [this] { ResumeDue(); });
 }
 
 TaskScheduler::~TaskScheduler() {

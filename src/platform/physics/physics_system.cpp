@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/log.h"
 #include "platform/physics/buoyancy_effector_2d.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/collision_2d.h"
@@ -17,20 +18,21 @@ Collider2D* OwnerOf(Collider* collider) {
 
 // A hook may destroy its own object: the object's other components still hear of the event (the
 // object lives to the end of the frame), later events of the frame are not delivered to it.
-// Hooks may also add components, so they run on a copy of the list.
+// Hooks may also add components, so they run on a copy of the list. A hook that throws is logged
+// and the others still hear of the event.
 template <class Fn>
 void ForEachLiveComponent(GameObject& object, Fn fn) {
   if (!object.IsLive()) return;
   const auto& components = object.Components();
   if (components.size() == 1) {
-    if (components[0]->IsActiveAndEnabled()) fn(*components[0]);
+    if (components[0]->IsActiveAndEnabled()) Log::Guard([&] { fn(*components[0]); });
     return;
   }
   std::vector<Component*> snapshot;
   snapshot.reserve(components.size());
   for (auto& c : components) snapshot.push_back(c.get());
   for (Component* c : snapshot) {
-    if (c->IsActiveAndEnabled()) fn(*c);
+    if (c->IsActiveAndEnabled()) Log::Guard([&] { fn(*c); });
   }
 }
 
@@ -71,9 +73,8 @@ void DeliverTrigger(bool enter, Collider2D& self, Collider2D& other) {
 
 PhysicsSystem::PhysicsSystem(FrameLoop& loop, Vec2 gravity) : _loop(loop), _world(gravity) {
   for (const char* name : kLayerNames) _world.Layers().AddLayer(name);
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { Step(_loop.Time().fixedDeltaTime); },
-                                kStepOrder));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { DeliverEvents(); }, kDeliveryOrder));
+  _hooks.push_back(loop.AddHook(FrameHooks::kPhysicsStep, [this] { Step(_loop.Time().fixedDeltaTime); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kContactDelivery, [this] { DeliverEvents(); }));
 }
 
 PhysicsSystem::~PhysicsSystem() {

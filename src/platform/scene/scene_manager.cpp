@@ -8,21 +8,17 @@
 
 namespace Kiln {
 namespace {
-// Within the FixedStep phase the physics world steps first (order 0), then contacts are
-// delivered (order 10), then the components' physics-step hooks run.
-constexpr int kFixedUpdateOrder = 20;
-constexpr int kTickOrder = 10;
 }  // namespace
 
 SceneManager::SceneManager(FrameLoop& loop) : _loop(loop) {
   _persistent = std::make_unique<Scene>(kPersistentSceneName, -1);
   _persistent->SetLoaded(true);
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Input, [this] { ProcessPendingOperations(); }, -1000));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { RunFixedUpdate(); }, kFixedUpdateOrder));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Update, [this] { RunUpdate(); }));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Update, [this] { RunTicks(); }, kTickOrder));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::LateUpdate, [this] { RunLateUpdate(); }));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::EndOfFrame, [this] { DestroyPendingObjects(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kSceneOperations, [this] { ProcessPendingOperations(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kComponentsFixedUpdate, [this] { RunFixedUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kComponentsUpdate, [this] { RunUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kContainerTicks, [this] { RunTicks(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kComponentsLateUpdate, [this] { RunLateUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kDestroyObjects, [this] { DestroyPendingObjects(); }));
 }
 
 SceneManager::~SceneManager() {
@@ -165,10 +161,11 @@ const std::vector<Component*>& SceneManager::LiveComponents() {
 namespace {
 template <class Fn>
 void ForEachLive(const std::vector<Component*>& components, Fn fn) {
-  // The list may be rebuilt while hooks run (objects created or destroyed): work on a copy.
+  // The list may be rebuilt while hooks run (objects created or destroyed): work on a copy. A
+  // component that throws is logged and the others still run.
   std::vector<Component*> snapshot = components;
   for (Component* c : snapshot) {
-    if (c->IsActiveAndEnabled() && !c->Owner().IsDestroyed()) fn(c);
+    if (c->IsActiveAndEnabled() && !c->Owner().IsDestroyed()) Log::Guard([&] { fn(c); });
   }
 }
 }  // namespace
