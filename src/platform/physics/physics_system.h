@@ -17,8 +17,9 @@ class Rigidbody2D;
 // FrameHooks::kPhysicsStep it moves the bodies of objects whose transforms were moved by code,
 // steps the world by the fixed step and writes the poses of moving bodies back to their
 // transforms; at FrameHooks::kContactDelivery it hands the step's contacts and triggers to every
-// live component of both objects (an object that is destroyed or not live gets nothing, nor does
-// a side whose collider has been removed since the step).
+// live component of both objects (an object that is not live gets nothing, nor does a side whose
+// collider has been removed since the step; an event involving an object destroyed before it is
+// delivered goes to neither side).
 class PhysicsSystem {
  public:
   // Named up front, in this order after "Default" (layers 1 to 5).
