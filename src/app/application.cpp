@@ -36,6 +36,12 @@ void Application::InitializeOnceBootstrapSceneIsBuilt() {
   if (!_bootstrapSceneLoad->IsDone()) return;
   _engine.Loop().RemoveHook(_hook);
   _hook = 0;
+  // Without its scene the bootstrap has no entry point to hand the game to.
+  if (_bootstrapSceneLoad->Error()) {
+    Kiln::Log::Error("Bootstrap failed: the bootstrap scene could not be built: " +
+                     Kiln::Log::Describe(_bootstrapSceneLoad->Error()));
+    return;
+  }
   try {
     _engine.ProjectContainer().Initialize();
   } catch (const std::exception& e) {

@@ -61,17 +61,19 @@ void GameObject::RefreshLiveness(bool parentLive) {
     Component* c = _components[i].get();
     if (live && !c->_awoken) {
       c->_awoken = true;
-      c->Awake();
+      // A hook that fails is reported and the others still run: one faulty component never
+      // keeps the rest of the tree asleep.
+      Log::Guard([c] { c->Awake(); });
       live = IsLive();  // Awake may deactivate or destroy the object
     }
     bool shouldLive = live && c->_enabled;
     if (shouldLive && !c->_live) {
       c->_live = true;
-      c->OnEnable();
+      Log::Guard([c] { c->OnEnable(); });
       live = IsLive();  // OnEnable may deactivate or destroy the object too
     } else if (!shouldLive && c->_live) {
       c->_live = false;
-      c->OnDisable();
+      Log::Guard([c] { c->OnDisable(); });
     }
   }
   for (size_t i = 0; i < _children.size(); ++i) {
@@ -236,19 +238,6 @@ void GameObject::Destroy(GameObject& object) {
   object.NotifyChanged();
 }
 
-namespace {
-// A hook that fails is reported and the destruction goes on: one faulty component never keeps
-// the others alive.
-template <class Hook>
-void CallReporting(Hook hook) {
-  try {
-    hook();
-  } catch (...) {
-    Log::Unhandled(std::current_exception());
-  }
-}
-}  // namespace
-
 bool GameObject::HasDestroyHooksLeft() const {
   for (auto& c : _components) {
     if (c->_live || c->_awoken) return true;
@@ -265,7 +254,7 @@ void GameObject::CallDestroyHooks() {
     Component* c = _components[i].get();
     if (c->_live) {
       c->_live = false;
-      CallReporting([c] { c->OnDisable(); });
+      Log::Guard([c] { c->OnDisable(); });
     }
   }
   for (size_t i = 0; i < _children.size(); ++i) _children[i]->CallDestroyHooks();
@@ -273,7 +262,7 @@ void GameObject::CallDestroyHooks() {
     Component* c = _components[i].get();
     if (c->_awoken) {
       c->_awoken = false;
-      CallReporting([c] { c->OnDestroy(); });
+      Log::Guard([c] { c->OnDestroy(); });
     }
   }
 }

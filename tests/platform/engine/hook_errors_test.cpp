@@ -81,6 +81,48 @@ TEST(HookErrorsTest, AComponentThatThrowsIsLoggedAndTheOthersStillRun) {
   Log::ClearUnhandledErrors();
 }
 
+// Throws from the life hook it is told to.
+class FaultyLifeHook : public ComponentOf<FaultyLifeHook> {
+ public:
+  explicit FaultyLifeHook(std::string failing) : _failing(std::move(failing)) {}
+  void Awake() override { Hook("Awake"); }
+  void OnEnable() override { Hook("OnEnable"); }
+  void Start() override { Hook("Start"); }
+  void OnDisable() override { Hook("OnDisable"); }
+
+ private:
+  void Hook(const std::string& name) {
+    if (name == _failing) throw std::runtime_error("faulty " + name);
+  }
+  std::string _failing;
+};
+
+TEST(HookErrorsTest, ALifeHookThatThrowsIsLoggedAndTheRestOfTheTreeStillComesToLife) {
+  for (const std::string hook : {"Awake", "OnEnable", "Start", "OnDisable"}) {
+    SCOPED_TRACE(hook);
+    TestSupport::LogCapture log;
+    Log::ClearUnhandledErrors();
+    TestSupport::TestEngine engine;
+    engine->Scenes().RegisterScene("Errors", 0, [](Scene&, Container&) {});
+    engine->Scenes().LoadSceneAsync("Errors", LoadSceneMode::Single);
+    engine->RunFrame();
+    std::map<std::string, int> counts;
+    GameObject& root = GameObject::Create("root", *engine->Scenes().ActiveScene());
+    root.AddComponent<FaultyLifeHook>(hook);
+    root.AddComponent<Heard>(counts, "sibling");
+    GameObject& child = GameObject::Create("child", &root.GetTransform());
+    child.AddComponent<Heard>(counts, "child");
+    engine->RunFrame();
+    root.SetActive(false);
+    root.SetActive(true);
+    engine->RunFrame();
+    EXPECT_EQ(counts["sibling update"], 2);
+    EXPECT_EQ(counts["child update"], 2);
+    EXPECT_TRUE(log.Contains("[error] Unhandled exception: faulty " + hook));
+    Log::ClearUnhandledErrors();
+  }
+}
+
 TEST(HookErrorsTest, AnHttpCallbackThatThrowsIsLoggedAndTheOtherCallbacksStillRun) {
   TestSupport::LogCapture log;
   Log::ClearUnhandledErrors();
