@@ -12,8 +12,8 @@ namespace {
 constexpr const char* kSecondsExpected = "a number of seconds of at least 0";
 
 AppSettings::Entry TextEntry(const char* member, const char* variable, const char* flag,
-                             std::string AppSettings::* field) {
-  return {member, variable, flag, "URL",
+                             std::string AppSettings::* field, const char* valueName = "URL") {
+  return {member, variable, flag, valueName,
           [field, member](AppSettings& s, const Configs::JsonValue& root) { s.*field = root.Member(member).String(); },
           [field](AppSettings& s, const std::string& text) { s.*field = text; }};
 }
@@ -46,6 +46,7 @@ const std::vector<AppSettings::Entry>& AppSettings::Entries() {
       TextEntry("geoIpBaseUrl", "CHAINBURST_GEOIP_URL", "--geoip-url", &AppSettings::geoIpBaseUrl),
       TextEntry("probeUrl", "CHAINBURST_PROBE_URL", "--probe-url", &AppSettings::probeUrl),
       TextEntry("webPagesBaseUrl", "CHAINBURST_WEB_PAGES_URL", "--web-pages-url", &AppSettings::webPagesBaseUrl),
+      TextEntry("caBundlePath", "CHAINBURST_CA_BUNDLE", "--ca-bundle", &AppSettings::caBundlePath, "FILE"),
       SecondsEntry("quitDrainSeconds", "CHAINBURST_QUIT_DRAIN_SECONDS", "--quit-drain-seconds",
                    &AppSettings::quitDrainSeconds),
   };

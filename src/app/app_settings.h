@@ -19,6 +19,9 @@ struct AppSettings {
   std::string prismBaseUrl;
   std::string geoIpBaseUrl;
   std::string probeUrl;
+  // A CA bundle for TLS peers where the platform has no store of its own (Android); empty: the
+  // system's store.
+  std::string caBundlePath;
   std::string webPagesBaseUrl;
   // After the quit notification, the longest the frames run on so that flushes can finish.
   double quitDrainSeconds = 2.0;

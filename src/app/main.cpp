@@ -102,6 +102,7 @@ int Run(const App::CommandLine& line) {
   options.seed = line.seed;
   options.applicationVersion = CB_APP_VERSION;
   options.quitDrainSeconds = settings.quitDrainSeconds;
+  options.http.caBundlePath = settings.caBundlePath;
   // Headless runs draw only the frames a screenshot is asked for, at the full logical size.
   options.renderer = !line.headless || !line.screenshots.empty();
   options.render.headless = line.headless;

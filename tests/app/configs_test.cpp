@@ -28,7 +28,7 @@ std::string ErrorOf(const std::function<void()>& action) {
 }
 
 const char* kSettings = R"({"siphonBaseUrl": "https://s", "prismBaseUrl": "https://p", "geoIpBaseUrl": "http://g",
-  "probeUrl": "https://probe/status", "webPagesBaseUrl": "https://web", "quitDrainSeconds": 1.5})";
+  "probeUrl": "https://probe/status", "webPagesBaseUrl": "https://web", "caBundlePath": "", "quitDrainSeconds": 1.5})";
 
 }  // namespace
 
@@ -72,10 +72,12 @@ TEST(AppSettingsTest, EnvironmentOverridesTheFile) {
   EXPECT_EQ(settings.quitDrainSeconds, 1.5);
   settings.ApplyEnvironment([](const std::string& name) -> std::optional<std::string> {
     if (name == "CHAINBURST_PRISM_URL") return std::string("http://127.0.0.1:9000");
+    if (name == "CHAINBURST_CA_BUNDLE") return std::string("/data/cacert.pem");
     if (name == "CHAINBURST_QUIT_DRAIN_SECONDS") return std::string("0.25");
     return std::nullopt;
   });
   EXPECT_EQ(settings.prismBaseUrl, "http://127.0.0.1:9000");
+  EXPECT_EQ(settings.caBundlePath, "/data/cacert.pem");
   EXPECT_EQ(settings.siphonBaseUrl, "https://s");
   EXPECT_EQ(settings.quitDrainSeconds, 0.25);
   for (const std::string bad : {"-1", "soon", "2s", "", "inf"}) {
