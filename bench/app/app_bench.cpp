@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/async/awaitables.h"
@@ -47,7 +48,8 @@ void BM_FireSignalToTenSubscribers(benchmark::State& state) {
   Kiln::SignalBus bus;
   bus.DeclareSignal<Ping>();
   int sum = 0;
-  for (int i = 0; i < 10; ++i) bus.Subscribe<Ping>([&sum](const Ping& p) { sum += p.value; });
+  std::vector<Kiln::Subscription> subscriptions;
+  for (int i = 0; i < 10; ++i) subscriptions.push_back(bus.Subscribe<Ping>([&sum](const Ping& p) { sum += p.value; }));
   for (auto _ : state) bus.Fire(Ping{1});
   benchmark::DoNotOptimize(sum);
 }

@@ -6,16 +6,12 @@
 namespace App {
 
 AppEntryPoint::AppEntryPoint(std::shared_ptr<SceneLoader> sceneLoader, std::shared_ptr<Kiln::SignalBus> signalBus)
-    : _sceneLoader(std::move(sceneLoader)), _signalBus(std::move(signalBus)) {
-  _subscription = _signalBus->Subscribe<AppBootstrappedSignal>(
+    : _sceneLoader(std::move(sceneLoader)) {
+  _subscription = signalBus->Subscribe<AppBootstrappedSignal>(
       [this](const AppBootstrappedSignal& signal) { AppBootstrappedHandler(signal); });
 }
 
-void AppEntryPoint::LateDispose() {
-  if (_subscription == 0) return;
-  _signalBus->Unsubscribe(_subscription);
-  _subscription = 0;
-}
+void AppEntryPoint::LateDispose() { _subscription.Reset(); }
 
 void AppEntryPoint::AppBootstrappedHandler(const AppBootstrappedSignal&) { LoadLevelGrid(_sceneLoader).Forget(); }
 

@@ -25,8 +25,7 @@ class AppEntryPoint final : public Kiln::ILateDisposable {
   static Kiln::Task<void> LoadLevelGrid(std::shared_ptr<SceneLoader> sceneLoader);
 
   std::shared_ptr<SceneLoader> _sceneLoader;
-  std::shared_ptr<Kiln::SignalBus> _signalBus;
-  Kiln::SubscriptionId _subscription = 0;
+  Kiln::Subscription _subscription;
 };
 
 }  // namespace App

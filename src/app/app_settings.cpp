@@ -1,16 +1,54 @@
 #include "app/app_settings.h"
 
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
 #include "configs/json_asset.h"
 
 namespace App {
+namespace {
+
+constexpr const char* kSecondsExpected = "a number of seconds of at least 0";
+
+AppSettings::Entry TextEntry(const char* member, const char* variable, const char* flag,
+                             std::string AppSettings::* field, const char* valueName = "URL") {
+  return {member, variable, flag, valueName,
+          [field, member](AppSettings& s, const Configs::JsonValue& root) { s.*field = root.Member(member).String(); },
+          [field](AppSettings& s, const std::string& text) { s.*field = text; }};
+}
+
+AppSettings::Entry SecondsEntry(const char* member, const char* variable, const char* flag,
+                                double AppSettings::* field) {
+  return {member, variable, flag, "SECONDS",
+          [field, member](AppSettings& s, const Configs::JsonValue& root) {
+            Configs::JsonValue value = root.Member(member);
+            double seconds = value.Float();
+            if (seconds < 0.0) value.Fail(std::string("expected ") + kSecondsExpected);
+            s.*field = seconds;
+          },
+          [field](AppSettings& s, const std::string& text) {
+            double seconds = 0.0;
+            auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+            if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(seconds) || seconds < 0.0) {
+              throw std::invalid_argument(std::string("expects ") + kSecondsExpected + ", got \"" + text + "\"");
+            }
+            s.*field = seconds;
+          }};
+}
+
+}  // namespace
 
 const std::vector<AppSettings::Entry>& AppSettings::Entries() {
   static const std::vector<Entry> entries = {
-      {"siphonBaseUrl", "CHAINBURST_SIPHON_URL", "--siphon-url", &AppSettings::siphonBaseUrl},
-      {"prismBaseUrl", "CHAINBURST_PRISM_URL", "--prism-url", &AppSettings::prismBaseUrl},
-      {"geoIpBaseUrl", "CHAINBURST_GEOIP_URL", "--geoip-url", &AppSettings::geoIpBaseUrl},
-      {"probeUrl", "CHAINBURST_PROBE_URL", "--probe-url", &AppSettings::probeUrl},
-      {"webPagesBaseUrl", "CHAINBURST_WEB_PAGES_URL", "--web-pages-url", &AppSettings::webPagesBaseUrl},
+      TextEntry("siphonBaseUrl", "CHAINBURST_SIPHON_URL", "--siphon-url", &AppSettings::siphonBaseUrl),
+      TextEntry("prismBaseUrl", "CHAINBURST_PRISM_URL", "--prism-url", &AppSettings::prismBaseUrl),
+      TextEntry("geoIpBaseUrl", "CHAINBURST_GEOIP_URL", "--geoip-url", &AppSettings::geoIpBaseUrl),
+      TextEntry("probeUrl", "CHAINBURST_PROBE_URL", "--probe-url", &AppSettings::probeUrl),
+      TextEntry("webPagesBaseUrl", "CHAINBURST_WEB_PAGES_URL", "--web-pages-url", &AppSettings::webPagesBaseUrl),
+      TextEntry("caBundlePath", "CHAINBURST_CA_BUNDLE", "--ca-bundle", &AppSettings::caBundlePath, "FILE"),
+      SecondsEntry("quitDrainSeconds", "CHAINBURST_QUIT_DRAIN_SECONDS", "--quit-drain-seconds",
+                   &AppSettings::quitDrainSeconds),
   };
   return entries;
 }
@@ -22,14 +60,22 @@ AppSettings AppSettings::Load(const std::filesystem::path& file) {
   for (const Entry& entry : Entries()) members.push_back(entry.member);
   root.ExpectOnlyMembers(members);
   AppSettings settings;
-  for (const Entry& entry : Entries()) settings.*entry.field = root.Member(entry.member).String();
+  for (const Entry& entry : Entries()) entry.read(settings, root);
   return settings;
 }
 
 void AppSettings::ApplyEnvironment(
     const std::function<std::optional<std::string>(const std::string&)>& getEnvironment) {
   for (const Entry& entry : Entries()) {
-    if (auto value = getEnvironment(entry.environmentVariable)) this->*entry.field = *value;
+    if (auto value = getEnvironment(entry.environmentVariable)) Apply(entry, *value, entry.environmentVariable);
+  }
+}
+
+void AppSettings::Apply(const Entry& entry, const std::string& text, const std::string& source) {
+  try {
+    entry.parse(*this, text);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(source + " " + e.what());
   }
 }
 

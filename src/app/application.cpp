@@ -7,11 +7,6 @@
 #include "platform/core/log.h"
 
 namespace App {
-namespace {
-// Scene operations run first in the Input phase (order -1000); this runs right after them.
-constexpr int kAfterSceneOperationsOrder = -999;
-}  // namespace
-
 Application::~Application() {
   if (_hook != 0) _engine.Loop().RemoveHook(_hook);
 }
@@ -31,8 +26,8 @@ bool Application::Start(const Composition& compose) {
   _bootstrapSceneLoad =
       loader->LoadSceneAsync(AvalibleScenes::ScenesNamesMap().at(Scene::Bootstrap), Kiln::LoadSceneMode::Single);
   if (composed) {
-    _hook = _engine.Loop().AddHook(Kiln::FrameLoop::Phase::Input, [this] { InitializeOnceBootstrapSceneIsBuilt(); },
-                                   kAfterSceneOperationsOrder);
+    _hook = _engine.Loop().AddHook(Kiln::FrameHooks::kAfterSceneOperations,
+                                   [this] { InitializeOnceBootstrapSceneIsBuilt(); });
   }
   return composed;
 }
@@ -41,6 +36,12 @@ void Application::InitializeOnceBootstrapSceneIsBuilt() {
   if (!_bootstrapSceneLoad->IsDone()) return;
   _engine.Loop().RemoveHook(_hook);
   _hook = 0;
+  // Without its scene the bootstrap has no entry point to hand the game to.
+  if (_bootstrapSceneLoad->Error()) {
+    Kiln::Log::Error("Bootstrap failed: the bootstrap scene could not be built: " +
+                     Kiln::Log::Describe(_bootstrapSceneLoad->Error()));
+    return;
+  }
   try {
     _engine.ProjectContainer().Initialize();
   } catch (const std::exception& e) {

@@ -63,7 +63,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
       bool known = false;
       for (const AppSettings::Entry& entry : AppSettings::Entries()) {
         if (flag == entry.flag) {
-          line.settings[entry.member] = value();
+          std::string text = value();
+          try {
+            AppSettings().Apply(entry, text, flag);
+          } catch (const std::invalid_argument& e) {
+            throw CommandLineError(e.what());
+          }
+          line.settings[entry.member] = text;
           known = true;
         }
       }
@@ -90,7 +96,8 @@ std::string CommandLine::Usage() {
       "  --screenshot-frame N ... after frame N (default: the last frame)\n"
       "Settings (override the settings file and the environment):\n";
   for (const AppSettings::Entry& entry : AppSettings::Entries()) {
-    text += "  " + std::string(entry.flag) + " URL   (environment: " + entry.environmentVariable + ")\n";
+    text += "  " + std::string(entry.flag) + " " + entry.valueName + "   (environment: " + entry.environmentVariable +
+            ")\n";
   }
   return text;
 }

@@ -1,11 +1,10 @@
 // The game binary: parses its flags, reads the settings and the configuration assets, starts the
-// engine on the data folder and runs the frame loop until the frames asked for have run or the
-// process is interrupted.
+// engine on the data folder and runs the frame loop until the frames asked for have run, the
+// window is closed or the process is interrupted (SIGINT, SIGTERM); then the frames run on for
+// the quit drain before the engine is disposed.
 #include <SDL.h>
 
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -15,6 +14,7 @@
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/configs_installer.h"
+#include "app/quit_signals.h"
 #include "app/scene_builders.h"
 #include "app/services_installer.h"
 #include "configs/game_config.h"
@@ -31,10 +31,6 @@ using Kiln::Log;
 constexpr int kDefaultFrameRate = 60;
 constexpr const char* kDataDirVariable = "CHAINBURST_DATA_DIR";
 
-std::atomic<bool> gInterrupted{false};
-
-void OnInterrupt(int) { gInterrupted = true; }
-
 std::optional<std::string> Environment(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (!value) return std::nullopt;
@@ -48,7 +44,7 @@ App::AppSettings ReadSettings(const App::CommandLine& line) {
   settings.ApplyEnvironment(Environment);
   for (const App::AppSettings::Entry& entry : App::AppSettings::Entries()) {
     auto given = line.settings.find(entry.member);
-    if (given != line.settings.end()) settings.*entry.field = given->second;
+    if (given != line.settings.end()) settings.Apply(entry, given->second, entry.flag);
   }
   return settings;
 }
@@ -83,6 +79,8 @@ int Run(const App::CommandLine& line) {
     return 0;
   }
   Log::SetMinimumLevel(line.logLevel);
+  // From here on an interrupt is a quit: it is acted on at the first frame.
+  App::QuitSignals quitSignals;
   // The settings, the flags and the input script are checked before the data folder is touched;
   // the configuration assets are read once the engine (and its audio) is up.
   App::AppSettings settings = ReadSettings(line);
@@ -103,6 +101,8 @@ int Run(const App::CommandLine& line) {
   options.audioOutput = true;
   options.seed = line.seed;
   options.applicationVersion = CB_APP_VERSION;
+  options.quitDrainSeconds = settings.quitDrainSeconds;
+  options.http.caBundlePath = settings.caBundlePath;
   // Headless runs draw only the frames a screenshot is asked for, at the full logical size.
   options.renderer = !line.headless || !line.screenshots.empty();
   options.render.headless = line.headless;
@@ -132,16 +132,14 @@ int Run(const App::CommandLine& line) {
   }
   if (script) engine.Input().Play(std::move(*script));
 
-  std::signal(SIGINT, OnInterrupt);
-  std::signal(SIGTERM, OnInterrupt);
   using Clock = std::chrono::steady_clock;
   Clock::time_point deadline = Clock::now();
   int64_t frame = 0;
-  while (!engine.QuitRequested()) {
-    if (gInterrupted || (line.frames && frame >= *line.frames)) {
-      engine.Quit();
-      break;
-    }
+  Log::Info("Frame loop started");
+  for (;;) {
+    quitSignals.Poll(engine);
+    if (line.frames && frame >= *line.frames && !engine.QuitRequested()) engine.Quit();
+    if (engine.HasQuit()) break;
     for (const App::CommandLine::Screenshot& shot : line.screenshots) {
       int64_t at = shot.frame ? *shot.frame : *line.frames;
       if (at == frame + 1) engine.Render().RequestScreenshot(shot.file);

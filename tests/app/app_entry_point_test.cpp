@@ -41,7 +41,7 @@ TEST_F(AppEntryPointTest, TheSignalReplacesEveryLoadedSceneWithTheLevelGrid) {
 
 TEST_F(AppEntryPointTest, LateDisposeRemovesExactlyItsOwnHandler) {
   int others = 0;
-  Kiln::SubscriptionId other =
+  Kiln::Subscription other =
       bus->Subscribe<AppBootstrappedSignal>([&](const AppBootstrappedSignal&) { ++others; });
   auto entryPoint = std::make_shared<AppEntryPoint>(loader, bus);
   EXPECT_EQ(bus->SubscriberCount<AppBootstrappedSignal>(), 2u);
@@ -54,7 +54,7 @@ TEST_F(AppEntryPointTest, LateDisposeRemovesExactlyItsOwnHandler) {
   engine->RunFrame();
   EXPECT_TRUE(engine->Scenes().LoadedScenes().empty()) << "the disposed entry point loaded nothing";
 
-  bus->Unsubscribe(other);
+  other.Reset();
   EXPECT_NO_THROW(bus->Fire(AppBootstrappedSignal{}));
 }
 

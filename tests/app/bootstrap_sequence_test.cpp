@@ -79,7 +79,7 @@ class BootstrapSequenceTest : public ::testing::Test {
   BootstrapDoubles doubles;
   std::shared_ptr<Kiln::SignalBus> bus;
   int signals = 0;
-  Kiln::SubscriptionId _subscription = 0;
+  Kiln::Subscription _subscription;
 };
 
 }  // namespace
@@ -205,4 +205,25 @@ TEST_F(BootstrapSequenceTest, ASceneAskedForBeforeTheFirstFrameDoesNotKeepTheSeq
   EXPECT_EQ(Steps(), kFullSequence);
   EXPECT_EQ(signals, 1);
   EXPECT_TRUE(Kiln::Log::UnhandledErrors().empty());
+}
+
+TEST(BootstrapSceneTest, ABootstrapSceneThatCannotBeBuiltIsReportedAndNoSequenceRuns) {
+  TestSupport::LogCapture log;
+  TestSupport::TestEngine engine;
+  engine->Scenes().RegisterScene("Bootstrap", 0, [](Kiln::Scene&, Kiln::Container&) {
+    throw std::runtime_error("no entry point template");
+  });
+  App::Application application{*engine};
+  BootstrapDoubles doubles;
+  App::ConfigsInstaller configs(TestAnalyticsConfig(), std::make_shared<Configs::GameConfig>());
+  ASSERT_TRUE(application.Start([&](Kiln::Container& c) {
+    configs.Install(c);
+    doubles.Install(c);
+    Kiln::SignalBusInstaller::Install(c);
+    App::BootstrapServiceInstaller::Install(c);
+  }));
+  engine->Advance(0.5);
+  EXPECT_TRUE(log.Contains("[error] Bootstrap failed: the bootstrap scene could not be built: no entry point template"));
+  EXPECT_FALSE(log.Contains("[info] step app session"));
+  Kiln::Log::ClearUnhandledErrors();
 }

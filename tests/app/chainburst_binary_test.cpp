@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -86,5 +91,51 @@ TEST(ChainburstBinaryTest, BadInputIsAClearErrorAndLeavesStoredDataAlone) {
     EXPECT_NE(run.output.find("[error] "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     EXPECT_EQ(ReadFile(dir / "data" / "preferences.db"), garbage) << arguments;
+  }
+}
+
+TEST(ChainburstBinaryTest, ARealtimeRunSentSigtermNotifiesDrainsAndExitsCleanly) {
+  TestSupport::TempDir dir;
+  const std::string data = (dir / "data").string();
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, output[0]);
+  std::vector<std::string> words = {CHAINBURST_BINARY, "--headless", "--realtime", "--data-dir", data};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, CHAINBURST_BINARY, &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(output[1]);
+
+  // The signal goes once the frame loop runs; the rest of the output is read to its end.
+  std::string text;
+  bool signalled = false;
+  char buffer[4096];
+  while (ssize_t n = read(output[0], buffer, sizeof buffer)) {
+    if (n < 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+    if (!signalled && text.find("[info] Frame loop started") != std::string::npos) {
+      signalled = kill(pid, SIGTERM) == 0;
+    }
+  }
+  close(output[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+
+  ASSERT_TRUE(signalled) << text;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+  const std::vector<std::string> inOrder = {"[info] Received SIGTERM: quitting",
+                                            "[info] Quit requested: sending the quit notification",
+                                            "[info] Quit drain done after ", "[info] Quit after "};
+  size_t at = 0;
+  for (const std::string& line : inOrder) {
+    at = text.find(line, at);
+    ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
   }
 }

@@ -7,7 +7,8 @@ using App::CommandLineError;
 
 TEST(CommandLineTest, ReadsEveryFlag) {
   CommandLine line = CommandLine::Parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--settings", "s.json",
-                                         "--seed", "7", "--log-level", "warning", "--realtime", "--probe-url", "http://x"});
+                                         "--seed", "7", "--log-level", "warning", "--realtime", "--probe-url", "http://x",
+                                         "--quit-drain-seconds", "0.5"});
   EXPECT_TRUE(line.headless);
   EXPECT_TRUE(line.realtime);
   EXPECT_EQ(line.frames, 120);
@@ -16,6 +17,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(line.seed, 7u);
   EXPECT_EQ(line.logLevel, Kiln::LogLevel::Warning);
   EXPECT_EQ(line.settings.at("probeUrl"), "http://x");
+  EXPECT_EQ(line.settings.at("quitDrainSeconds"), "0.5");
   EXPECT_FALSE(CommandLine::Parse({}).frames.has_value());
 }
 
@@ -31,6 +33,7 @@ TEST(CommandLineTest, BadFlagsNameTheProblem) {
       {{"--frames", "12x"}, "--frames expects a whole number of at least 0, got \"12x\""},
       {{"--log-level", "debug"}, "--log-level expects info, warning or error, got \"debug\""},
       {{"--data-dir", ""}, "--data-dir needs a folder"},
+      {{"--quit-drain-seconds", "-1"}, "--quit-drain-seconds expects a number of seconds of at least 0, got \"-1\""},
   };
   for (const Case& c : cases) {
     try {

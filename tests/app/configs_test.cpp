@@ -28,7 +28,7 @@ std::string ErrorOf(const std::function<void()>& action) {
 }
 
 const char* kSettings = R"({"siphonBaseUrl": "https://s", "prismBaseUrl": "https://p", "geoIpBaseUrl": "http://g",
-  "probeUrl": "https://probe/status", "webPagesBaseUrl": "https://web"})";
+  "probeUrl": "https://probe/status", "webPagesBaseUrl": "https://web", "caBundlePath": "", "quitDrainSeconds": 1.5})";
 
 }  // namespace
 
@@ -69,12 +69,30 @@ TEST(AppSettingsTest, EnvironmentOverridesTheFile) {
   TestSupport::TempDir dir;
   AppSettings settings = AppSettings::Load(Write(dir, "s.json", kSettings));
   EXPECT_EQ(settings.probeUrl, "https://probe/status");
+  EXPECT_EQ(settings.quitDrainSeconds, 1.5);
   settings.ApplyEnvironment([](const std::string& name) -> std::optional<std::string> {
     if (name == "CHAINBURST_PRISM_URL") return std::string("http://127.0.0.1:9000");
+    if (name == "CHAINBURST_CA_BUNDLE") return std::string("/data/cacert.pem");
+    if (name == "CHAINBURST_QUIT_DRAIN_SECONDS") return std::string("0.25");
     return std::nullopt;
   });
   EXPECT_EQ(settings.prismBaseUrl, "http://127.0.0.1:9000");
+  EXPECT_EQ(settings.caBundlePath, "/data/cacert.pem");
   EXPECT_EQ(settings.siphonBaseUrl, "https://s");
+  EXPECT_EQ(settings.quitDrainSeconds, 0.25);
+  for (const std::string bad : {"-1", "soon", "2s", "", "inf"}) {
+    try {
+      settings.ApplyEnvironment([&](const std::string& name) -> std::optional<std::string> {
+        if (name == "CHAINBURST_QUIT_DRAIN_SECONDS") return bad;
+        return std::nullopt;
+      });
+      ADD_FAILURE() << "accepted \"" << bad << "\"";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), "CHAINBURST_QUIT_DRAIN_SECONDS expects a number of seconds of at least 0, got \"" +
+                                           bad + "\"");
+    }
+  }
+  EXPECT_EQ(settings.quitDrainSeconds, 0.25) << "a refused value leaves the setting as it was";
 }
 
 TEST(AppSettingsTest, MalformedSettingsNameTheCause) {
@@ -89,6 +107,10 @@ TEST(AppSettingsTest, MalformedSettingsNameTheCause) {
       {std::string(kSettings).replace(1, 0, R"("prismUrl": "x", )"), "member \"prismUrl\" is not known"},
       {std::string(kSettings).replace(std::string(kSettings).find("\"https://s\""), 11, "7"),
        "member \"siphonBaseUrl\": expected a string, found an integer"},
+      {std::string(kSettings).replace(std::string(kSettings).find("1.5"), 3, "-2"),
+       "member \"quitDrainSeconds\": expected a number of seconds of at least 0"},
+      {std::string(kSettings).replace(std::string(kSettings).find("1.5"), 3, "\"2\""),
+       "member \"quitDrainSeconds\": expected a number, found a string"},
   };
   for (const Case& c : cases) {
     auto file = Write(dir, "bad.json", c.text);

@@ -58,7 +58,7 @@ class RecordingScreen : public TBase {
   void Record(const std::string& call) {
     if (journal) journal->push_back(this->Owner().Name() + "." + call);
   }
-  void Animate(Timing timing, std::function<void()> done) { Finish(timing, this->Watch(), std::move(done)).Forget(); }
+  void Animate(Timing timing, std::function<void()> done) { Finish(timing, this->Lifetime().Watch(), std::move(done)).Forget(); }
   static Kiln::Task<void> Finish(Timing timing, std::weak_ptr<const void> alive, std::function<void()> done) {
     for (int i = 0; i < timing.frames; ++i) co_await Kiln::NextFrame();
     if (timing.seconds > 0.0) co_await Kiln::Delay(timing.seconds);

@@ -8,14 +8,11 @@ namespace App::Level {
 void BallManager::Construct(Kiln::Container& container) {
   _ballsCount = container.Resolve<Configs::GameConfig>()->spawnBallsCount;
   _spawnedBallFactory = container.Resolve<SpawnedBall::Factory>();
-  _signalBus = container.Resolve<Kiln::SignalBus>();
-  _subscription = _signalBus->Subscribe<BallExplodedSignal>(
+  _subscription = container.Resolve<Kiln::SignalBus>()->Subscribe<BallExplodedSignal>(
       [this](const BallExplodedSignal& signal) { HandleBallExplosion(signal); });
 }
 
-void BallManager::LateDispose() {
-  if (_signalBus) _signalBus->Unsubscribe(_subscription);
-}
+void BallManager::LateDispose() { _subscription.Reset(); }
 
 void BallManager::HandleBallExplosion(const BallExplodedSignal& signal) {
   for (int32_t i = 0; i < _ballsCount; ++i) {

@@ -17,16 +17,14 @@ class BallManager : public Kiln::ComponentOf<BallManager>, public Kiln::ILateDis
   // Takes the game configuration, the spawned-ball factory and the scene's signal bus.
   void Construct(Kiln::Container& container) override;
   void LateDispose() override;
-  // The subscription ends with the object even when no container runs the late-dispose hook.
-  void OnDestroy() override { LateDispose(); }
 
  private:
   void HandleBallExplosion(const BallExplodedSignal& signal);
 
   std::shared_ptr<SpawnedBall::Factory> _spawnedBallFactory;
-  std::shared_ptr<Kiln::SignalBus> _signalBus;
   int32_t _ballsCount = 0;
-  Kiln::SubscriptionId _subscription = 0;
+  // Ends with the object even when no container runs the late-dispose hook.
+  Kiln::Subscription _subscription;
 };
 
 }  // namespace App::Level

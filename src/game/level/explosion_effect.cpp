@@ -7,8 +7,7 @@
 namespace App::Level {
 
 void ExplosionEffect::Construct(Kiln::Container& container) {
-  _signalBus = container.Resolve<Kiln::SignalBus>();
-  _subscription = _signalBus->Subscribe<BallExplodedSignal>([this](const BallExplodedSignal& signal) {
+  _subscription = container.Resolve<Kiln::SignalBus>()->Subscribe<BallExplodedSignal>([this](const BallExplodedSignal& signal) {
     auto* particles = Owner().GetComponent<Kiln::ParticleSystem>();
     if (!particles) return;
     GetTransform().SetPosition(signal.BallExplosionPosition);
@@ -16,8 +15,6 @@ void ExplosionEffect::Construct(Kiln::Container& container) {
   });
 }
 
-void ExplosionEffect::LateDispose() {
-  if (_signalBus) _signalBus->Unsubscribe(_subscription);
-}
+void ExplosionEffect::LateDispose() { _subscription.Reset(); }
 
 }  // namespace App::Level

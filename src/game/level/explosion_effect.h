@@ -18,11 +18,10 @@ class ExplosionEffect : public Kiln::ComponentOf<ExplosionEffect>, public Kiln::
 
   void Construct(Kiln::Container& container) override;
   void LateDispose() override;
-  void OnDestroy() override { LateDispose(); }
 
  private:
-  std::shared_ptr<Kiln::SignalBus> _signalBus;
-  Kiln::SubscriptionId _subscription = 0;
+  // Ends with the object even when no container runs the late-dispose hook.
+  Kiln::Subscription _subscription;
 };
 
 }  // namespace App::Level

@@ -5,7 +5,6 @@
 #include "game/level/template_factory.h"
 #include "platform/di/signal_bus.h"
 #include "platform/scene/component.h"
-#include "platform/ui/lifetime_token.h"
 
 namespace App::Level {
 
@@ -19,11 +18,7 @@ class ExplosiveBall : public Kiln::ComponentOf<ExplosiveBall> {
   void Construct(Kiln::Container& container) override;
   void OnCollisionEnter2D(const Kiln::Collision2D& collision) override;
 
-  // Lets holders of a pointer to this ball see that it is gone.
-  const Kiln::LifetimeToken& Lifetime() const { return _lifetime; }
-
  private:
-  Kiln::LifetimeToken _lifetime;
   std::shared_ptr<Kiln::SignalBus> _signalBus;
 };
 

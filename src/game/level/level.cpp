@@ -18,15 +18,14 @@ Level::Level(std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> modalNav
              std::shared_ptr<Services::Vibration::IVibrationService> vibrationService)
     : _modalNavigator(std::move(modalNavigator)),
       _gameService(std::move(gameService)),
-      _signalBus(std::move(signalBus)),
       _audioService(std::move(audioService)),
       _vibrationService(std::move(vibrationService)) {
   _ballExplodedSubscription =
-      _signalBus->Subscribe<BallExplodedSignal>([this](const BallExplodedSignal&) { HandleBallExplosion(); });
+      signalBus->Subscribe<BallExplodedSignal>([this](const BallExplodedSignal&) { HandleBallExplosion(); });
   _ballOnBottomSubscription =
-      _signalBus->Subscribe<BallOnBottomSignal>([this](const BallOnBottomSignal&) { HandlePlayerBallOnFinish(); });
+      signalBus->Subscribe<BallOnBottomSignal>([this](const BallOnBottomSignal&) { HandlePlayerBallOnFinish(); });
   _cameraOnFinishSubscription =
-      _signalBus->Subscribe<CameraOnFinishSignal>([this](const CameraOnFinishSignal&) { HandleCameraOnFinish(); });
+      signalBus->Subscribe<CameraOnFinishSignal>([this](const CameraOnFinishSignal&) { HandleCameraOnFinish(); });
   _explosionBallsCount = CountExplosiveBalls(*levelConfig);
 }
 
@@ -47,21 +46,21 @@ void Level::Tick() {
                           std::to_string(_explosionBallsCount) + " explosive balls burst");
     auto modal = _modalNavigator->Enqueue<UI::Modals::RestartLevelModal>();
     modal->Initialize(_explodedBallsCount, _explosionBallsCount);
-    _signalBus->Unsubscribe(_ballExplodedSubscription);
+    _ballExplodedSubscription.Reset();
   } else {
     Kiln::Log::Info("Level won: all " + std::to_string(_explosionBallsCount) + " explosive balls burst");
     _gameService->FinishLevel();
     _modalNavigator->Enqueue<UI::Modals::NextLevelModal>();
-    _signalBus->Unsubscribe(_ballOnBottomSubscription);
+    _ballOnBottomSubscription.Reset();
   }
-  _signalBus->Unsubscribe(_cameraOnFinishSubscription);
+  _cameraOnFinishSubscription.Reset();
   _shouldStartTimer = false;
 }
 
 void Level::LateDispose() {
-  _signalBus->Unsubscribe(_ballExplodedSubscription);
-  _signalBus->Unsubscribe(_ballOnBottomSubscription);
-  _signalBus->Unsubscribe(_cameraOnFinishSubscription);
+  _ballExplodedSubscription.Reset();
+  _ballOnBottomSubscription.Reset();
+  _cameraOnFinishSubscription.Reset();
 }
 
 void Level::HandleBallExplosion() {

@@ -47,7 +47,6 @@ class Level : public Kiln::ITickable, public Kiln::ILateDisposable {
 
   std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> _modalNavigator;
   std::shared_ptr<Game::IGameService> _gameService;
-  std::shared_ptr<Kiln::SignalBus> _signalBus;
   std::shared_ptr<Services::Audio::IAudioService> _audioService;
   std::shared_ptr<Services::Vibration::IVibrationService> _vibrationService;
   int32_t _explodedBallsCount = 0;
@@ -57,9 +56,9 @@ class Level : public Kiln::ITickable, public Kiln::ILateDisposable {
   std::array<Services::Audio::AudioSourceType, 3> _ballExplosionSources{
       Services::Audio::AudioSourceType::BallExplosion1, Services::Audio::AudioSourceType::BallExplosion2,
       Services::Audio::AudioSourceType::BallExplosion3};
-  Kiln::SubscriptionId _ballExplodedSubscription = 0;
-  Kiln::SubscriptionId _ballOnBottomSubscription = 0;
-  Kiln::SubscriptionId _cameraOnFinishSubscription = 0;
+  Kiln::Subscription _ballExplodedSubscription;
+  Kiln::Subscription _ballOnBottomSubscription;
+  Kiln::Subscription _cameraOnFinishSubscription;
 };
 
 }  // namespace App::Level

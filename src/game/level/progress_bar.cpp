@@ -13,8 +13,8 @@ namespace App::Level {
 void ProgressBar::Construct(Kiln::Container& container) {
   container.Resolve<Level>();
   _levelConfig = container.Resolve<Configs::Level::LevelConfig>();
-  _signalBus = container.Resolve<Kiln::SignalBus>();
-  _subscription = _signalBus->Subscribe<BallExplodedSignal>([this](const BallExplodedSignal&) { HandleBallExplosion(); });
+  _subscription = container.Resolve<Kiln::SignalBus>()->Subscribe<BallExplodedSignal>(
+      [this](const BallExplodedSignal&) { HandleBallExplosion(); });
 }
 
 void ProgressBar::Start() {
@@ -32,9 +32,7 @@ void ProgressBar::Update() {
   }
 }
 
-void ProgressBar::LateDispose() {
-  if (_signalBus) _signalBus->Unsubscribe(_subscription);
-}
+void ProgressBar::LateDispose() { _subscription.Reset(); }
 
 float ProgressBar::GetProgressValue(float value) const {
   // 0 of 0 would be undefined: an empty level shows a full bar.

@@ -35,7 +35,6 @@ class ProgressBar : public Kiln::ComponentOf<ProgressBar>, public Kiln::ILateDis
   void Start() override;
   void Update() override;
   void LateDispose() override;
-  void OnDestroy() override { LateDispose(); }
   void RemapReferences(const Kiln::CloneMap& map) override;
 
   // The share of the level's explosive balls that `value` bursts make, in percent. A level
@@ -56,8 +55,8 @@ class ProgressBar : public Kiln::ComponentOf<ProgressBar>, public Kiln::ILateDis
   std::array<float, 3> _thresholds{};
   std::array<bool, 3> _achieved{};
   std::shared_ptr<Configs::Level::LevelConfig> _levelConfig;
-  std::shared_ptr<Kiln::SignalBus> _signalBus;
-  Kiln::SubscriptionId _subscription = 0;
+  // Ends with the object even when no container runs the late-dispose hook.
+  Kiln::Subscription _subscription;
 };
 
 }  // namespace App::Level

@@ -29,7 +29,6 @@ void CameraFollow::Construct(Kiln::Container& container) {
   _minBallY = level->platforms.front().position.y;
   for (const auto& platform : level->platforms) _minBallY = std::min(_minBallY, platform.position.y);
 
-  if (_signalBus) _signalBus->Unsubscribe(_startMoveSubscription);
   _signalBus = container.Resolve<Kiln::SignalBus>();
   _startMoveSubscription = _signalBus->Subscribe<Level::PlayerBallStartMoveSignal>(
       [this](const Level::PlayerBallStartMoveSignal&) { HandleStartTargetMovement(); });
@@ -57,11 +56,6 @@ void CameraFollow::LateUpdate() {
     _isShouldFinish = true;
     if (_signalBus) _signalBus->Fire(Level::BallOnBottomSignal{});
   }
-}
-
-// The handler refers to this component; the bus may outlive it.
-CameraFollow::~CameraFollow() {
-  if (_signalBus) _signalBus->Unsubscribe(_startMoveSubscription);
 }
 
 void CameraFollow::RemapReferences(const Kiln::CloneMap& map) {

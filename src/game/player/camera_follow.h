@@ -21,7 +21,6 @@ class CameraFollow : public Kiln::ComponentOf<CameraFollow> {
  public:
   CameraFollow() = default;
   CameraFollow(const CameraFollow& other);
-  ~CameraFollow() override;
   CameraFollow& operator=(const CameraFollow&) = delete;
 
   // Authored: the followed object (the player ball) and the scrolling speed in units per second.
@@ -46,7 +45,8 @@ class CameraFollow : public Kiln::ComponentOf<CameraFollow> {
   bool _isTargetOnMove = false;
   bool _isCameraOnFinish = false;
   std::shared_ptr<Kiln::SignalBus> _signalBus;
-  Kiln::SubscriptionId _startMoveSubscription = 0;
+  // The handler refers to this component; the bus may outlive it.
+  Kiln::Subscription _startMoveSubscription;
 };
 
 }  // namespace App::Player

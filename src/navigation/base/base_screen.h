@@ -7,7 +7,6 @@
 #include "navigation/screen.h"
 #include "navigation/utils/data_binder.h"
 #include "platform/scene/component.h"
-#include "platform/ui/lifetime_token.h"
 
 namespace Corvel::Navigation::Base {
 
@@ -26,9 +25,6 @@ class BaseScreen : public Kiln::Component, public IScreen {
   bool IsPoolable() const { return _isPoolable; }
   void SetPoolable(bool poolable) { _isPoolable = poolable; }
   bool IsDataBindersEnabled() const { return _isDataBindersEnabled; }
-
-  // Expires when this component is deleted: transitions that outlive the screen check it.
-  std::weak_ptr<const void> Watch() const { return _lifetime.Watch(); }
 
   void OnAppear(std::function<void()> onComplete) override;
   void OnDisappear(std::function<void()> onComplete) override;
@@ -52,7 +48,6 @@ class BaseScreen : public Kiln::Component, public IScreen {
  private:
   bool _isPoolable = false;
   std::vector<std::unique_ptr<Utils::IDataBinder>> _dataBinders;
-  Kiln::LifetimeToken _lifetime;
 };
 
 }  // namespace Corvel::Navigation::Base

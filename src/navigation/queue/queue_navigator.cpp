@@ -33,7 +33,7 @@ QueueScreen* QueueNavigator::Enqueue(const Type& type) {
 
 void QueueNavigator::Dequeue() {
   QueueScreen* screen = _screensQueue.Dequeue();
-  screen->OnDisappear([this, screen, alive = screen->Watch()] {
+  screen->OnDisappear([this, screen, alive = screen->Lifetime().Watch()] {
     if (alive.expired()) return;
     screen->OnBecameInactive();
     _screensInstancesManager->ReleaseInstance(screen);
@@ -43,7 +43,7 @@ void QueueNavigator::Dequeue() {
 
 void QueueNavigator::Show(QueueScreen* screen) {
   screen->Owner().SetActive(true);
-  screen->OnAppear([screen, alive = screen->Watch()] {
+  screen->OnAppear([screen, alive = screen->Lifetime().Watch()] {
     if (!alive.expired()) screen->OnBecameActive();
   });
 }

@@ -25,8 +25,8 @@ StackScreen* StackNavigator::Push(const Type& type) {
   StackScreen* screen = _screensInstancesManager->GetInstanceFor(type);
   StackScreen* previous = Current();
   AddScreenToStack(screen);
-  auto previousAlive = previous ? previous->Watch() : std::weak_ptr<const void>();
-  screen->OnAppear([previous, previousAlive, screen, alive = screen->Watch()] {
+  auto previousAlive = previous ? previous->Lifetime().Watch() : std::weak_ptr<const void>();
+  screen->OnAppear([previous, previousAlive, screen, alive = screen->Lifetime().Watch()] {
     if (previous && !previousAlive.expired()) previous->OnBecameInactive();
     if (!alive.expired()) screen->OnBecameActive();
   });
@@ -35,7 +35,7 @@ StackScreen* StackNavigator::Push(const Type& type) {
 
 void StackNavigator::Pop() {
   StackScreen* screen = _screensStack.Pop();
-  screen->OnDisappear([this, screen, alive = screen->Watch()] {
+  screen->OnDisappear([this, screen, alive = screen->Lifetime().Watch()] {
     // A popped screen deleted meanwhile needs nothing more, but the one below still takes over.
     if (!alive.expired()) {
       screen->OnBecameInactive();
@@ -48,14 +48,14 @@ void StackNavigator::Pop() {
 
 StackScreen* StackNavigator::ReplaceWith(const Type& type) {
   StackScreen* replaced = _screensStack.Pop();
-  replaced->OnDisappear([this, replaced, alive = replaced->Watch()] {
+  replaced->OnDisappear([this, replaced, alive = replaced->Lifetime().Watch()] {
     if (alive.expired()) return;
     replaced->OnBecameInactive();
     _screensInstancesManager->ReleaseInstance(replaced);
   });
   StackScreen* screen = _screensInstancesManager->GetInstanceFor(type);
   AddScreenToStack(screen);
-  screen->OnAppear([screen, alive = screen->Watch()] {
+  screen->OnAppear([screen, alive = screen->Lifetime().Watch()] {
     if (!alive.expired()) screen->OnBecameActive();
   });
   return screen;

@@ -47,8 +47,14 @@ struct RealDelayAwaiter : ScheduledAwaiter {
 struct ConditionAwaiter : ScheduledAwaiter {
   explicit ConditionAwaiter(std::function<bool()> condition) : _condition(std::move(condition)) {}
   bool await_ready() const { return _condition(); }
-  void await_suspend(std::coroutine_handle<> h) { _id = _scheduler->WaitUntil(h, _condition); }
+  void await_suspend(std::coroutine_handle<> h) { _id = _scheduler->WaitUntil(h, _condition, &_failure); }
+  // A condition that threw while the frame loop checked it fails the waiting task.
+  void await_resume() {
+    ScheduledAwaiter::await_resume();
+    if (_failure) std::rethrow_exception(_failure);
+  }
   std::function<bool()> _condition;
+  std::exception_ptr _failure;
 };
 
 }  // namespace TaskDetail

@@ -11,7 +11,7 @@ namespace Kiln {
 bool TaskScheduler::IsAlive(const TaskScheduler* scheduler) { return CurrentInstance<TaskScheduler>::IsAlive(scheduler); }
 
 TaskScheduler::TaskScheduler(FrameLoop& loop) : _loop(loop) {
-  _hook = _loop.AddHook(FrameLoop::Phase::Awaiters, [this] { ResumeDue(); });
+  _hook = _loop.AddHook(FrameHooks::kTaskResume, [this] { ResumeDue(); });
 }
 
 TaskScheduler::~TaskScheduler() {
@@ -51,9 +51,9 @@ TaskScheduler::WaitId TaskScheduler::WaitRealTime(std::coroutine_handle<> handle
   return Add({handle, Kind::RealTime, _loop.Time().frameCount, _loop.Time().realtime + seconds, nullptr});
 }
 
-TaskScheduler::WaitId TaskScheduler::WaitUntil(std::coroutine_handle<> handle,
-                                               std::function<bool()> condition) {
-  return Add({handle, Kind::Condition, _loop.Time().frameCount, 0.0, std::move(condition)});
+TaskScheduler::WaitId TaskScheduler::WaitUntil(std::coroutine_handle<> handle, std::function<bool()> condition,
+                                               std::exception_ptr* failure) {
+  return Add({handle, Kind::Condition, _loop.Time().frameCount, 0.0, std::move(condition), failure});
 }
 
 void TaskScheduler::Cancel(WaitId id) { _waits.erase(id); }
@@ -83,7 +83,13 @@ void TaskScheduler::ResumeDue() {
   for (WaitId id : due) {
     auto it = _waits.find(id);
     if (it == _waits.end()) continue;  // its frame was destroyed meanwhile
-    if (it->second.kind == Kind::Condition && !it->second.condition()) continue;
+    if (it->second.kind == Kind::Condition) {
+      try {
+        if (!it->second.condition()) continue;
+      } catch (...) {
+        *it->second.failure = std::current_exception();
+      }
+    }
     auto handle = it->second.handle;
     _waits.erase(it);
     handle.resume();

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 
@@ -29,7 +30,9 @@ class TaskScheduler {
   WaitId WaitNextFrame(std::coroutine_handle<> handle);
   WaitId WaitGameTime(std::coroutine_handle<> handle, double seconds);
   WaitId WaitRealTime(std::coroutine_handle<> handle, double seconds);
-  WaitId WaitUntil(std::coroutine_handle<> handle, std::function<bool()> condition);
+  // A condition that throws ends the wait: the error is stored in `failure` and the waiting
+  // frame resumes to rethrow it, while the other waits of the frame go on.
+  WaitId WaitUntil(std::coroutine_handle<> handle, std::function<bool()> condition, std::exception_ptr* failure);
   // Called by an awaiter whose frame is destroyed before it was resumed.
   void Cancel(WaitId id);
 
@@ -47,6 +50,7 @@ class TaskScheduler {
     uint64_t frame;  // the frame in which the wait began: never resumed in that same frame
     double due;
     std::function<bool()> condition;
+    std::exception_ptr* failure = nullptr;
   };
   WaitId Add(Wait wait);
   bool IsDue(const Wait& wait) const;

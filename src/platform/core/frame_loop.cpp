@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/log.h"
+
 namespace Kiln {
 
 FrameLoop::FrameLoop(const IClock& clock) : _clock(clock) {
@@ -15,8 +17,9 @@ FrameLoop::~FrameLoop() = default;
 
 FrameLoop* FrameLoop::Current() { return CurrentInstance<FrameLoop>::Get(); }
 
-FrameLoop::HookId FrameLoop::AddHook(Phase phase, std::function<void()> hook, int order) {
-  auto& list = _hooks[static_cast<int>(phase)];
+FrameLoop::HookId FrameLoop::AddHook(FrameHookSlot slot, std::function<void()> hook) {
+  auto& list = _hooks[static_cast<int>(slot.phase)];
+  const int order = slot.order;
   HookId id = _nextHookId++;
   auto at = std::upper_bound(list.begin(), list.end(), order,
                              [](int o, const Hook& h) { return o < h.order; });
@@ -50,7 +53,7 @@ void FrameLoop::RunPhase(Phase phase) {
     if (!list[i].fn || list[i].id >= firstAdded) continue;
     HookId id = list[i].id;
     auto fn = list[i].fn;  // a hook may remove itself or add others while running
-    fn();
+    Log::Guard(fn);
     while (list[i].id != id) ++i;
   }
   std::erase_if(list, [](const Hook& h) { return !h.fn; });

@@ -24,6 +24,16 @@ class Log {
   static void Unhandled(std::exception_ptr error);
   static const std::vector<std::string>& UnhandledErrors();
   static void ClearUnhandledErrors();
+  // Runs `action`; an error it throws goes to the log of unhandled errors instead of the caller,
+  // so one faulty hook never stops the ones after it.
+  template <class Fn>
+  static void Guard(Fn&& action) {
+    try {
+      action();
+    } catch (...) {
+      Unhandled(std::current_exception());
+    }
+  }
 
   static void SetMinimumLevel(LogLevel level);
   static LogLevel MinimumLevel();

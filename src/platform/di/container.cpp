@@ -1,5 +1,7 @@
 #include "platform/di/container.h"
 
+#include "platform/core/log.h"
+
 namespace Kiln {
 
 Container::Container(Container* parent) : _parent(parent) {}
@@ -44,6 +46,25 @@ std::shared_ptr<void> Container::Instance(DiDetail::Binding& binding) {
   return made;
 }
 
+const DiDetail::Hooks& Container::HooksOf(DiDetail::Binding& binding) {
+  if (binding.hooksFound || !binding.instance) return binding.hooks;
+  binding.hooksFound = true;
+  binding.hooks = binding.hooksOf(binding.instance.get());
+  // An object handed out by several bindings has its hooks run by the first one.
+  auto same = [](const DiDetail::Hooks& a, const DiDetail::Hooks& b) {
+    return (a.initializable && a.initializable == b.initializable) || (a.tickable && a.tickable == b.tickable) ||
+           (a.lateDisposable && a.lateDisposable == b.lateDisposable);
+  };
+  for (auto& other : _bindings) {
+    if (other.get() == &binding) break;
+    if (same(binding.hooks, HooksOf(*other))) {
+      binding.hooks = {};
+      break;
+    }
+  }
+  return binding.hooks;
+}
+
 std::shared_ptr<void> Container::Produce(const DiDetail::Contract& contract) {
   return contract.upcast(Instance(*contract.binding));
 }
@@ -51,8 +72,7 @@ std::shared_ptr<void> Container::Produce(const DiDetail::Contract& contract) {
 void Container::ResolveEager() {
   for (size_t i = 0; i < _bindings.size(); ++i) {
     auto& binding = *_bindings[i];
-    bool hooked = binding.asInitializable || binding.asTickable || binding.asLateDisposable;
-    if (binding.single && (binding.eager || (hooked && _runsHooks))) Instance(binding);
+    if (binding.single && (binding.eager || (binding.typeHasHooks && _runsHooks))) Instance(binding);
   }
 }
 
@@ -60,17 +80,17 @@ void Container::Initialize() {
   if (!_runsHooks) return;
   for (size_t i = 0; i < _bindings.size(); ++i) {
     auto& binding = *_bindings[i];
-    if (!binding.asInitializable || binding.initialized || !binding.instance) continue;
+    IInitializable* hook = HooksOf(binding).initializable;
+    if (!hook || binding.initialized) continue;
     binding.initialized = true;
-    binding.asInitializable(binding.instance.get())->Initialize();
+    hook->Initialize();
   }
 }
 
 void Container::Tick() {
   if (!_runsHooks) return;
   for (size_t i = 0; i < _bindings.size(); ++i) {
-    auto& binding = *_bindings[i];
-    if (binding.asTickable && binding.instance) binding.asTickable(binding.instance.get())->Tick();
+    if (ITickable* hook = HooksOf(*_bindings[i]).tickable) Log::Guard([hook] { hook->Tick(); });
   }
 }
 
@@ -78,11 +98,8 @@ void Container::Dispose() {
   if (_disposed) return;
   _disposed = true;
   if (!_runsHooks) return;
-  for (size_t i = 0; i < _bindings.size(); ++i) {
-    auto& binding = *_bindings[i];
-    if (binding.asLateDisposable && binding.instance) {
-      binding.asLateDisposable(binding.instance.get())->LateDispose();
-    }
+  for (size_t i = _bindings.size(); i-- > 0;) {
+    if (ILateDisposable* hook = HooksOf(*_bindings[i]).lateDisposable) Log::Guard([hook] { hook->LateDispose(); });
   }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -31,18 +32,40 @@ struct KeyHash {
   size_t operator()(const Key& k) const { return k.type.hash_code() ^ std::hash<std::string>()(k.id); }
 };
 
-// One binding: how to make the object, whether it is kept, and the hooks its type has.
+// The hook interfaces of a kept object (null where it lacks the hook).
+struct Hooks {
+  IInitializable* initializable = nullptr;
+  ITickable* tickable = nullptr;
+  ILateDisposable* lateDisposable = nullptr;
+};
+
+// The hooks of the object behind `object`, found from the object itself: one bound under an
+// interface that has no hooks may still have them.
+template <class T>
+Hooks HooksOf(void* object) {
+  if constexpr (std::is_polymorphic_v<T>) {
+    T* typed = static_cast<T*>(object);
+    return {dynamic_cast<IInitializable*>(typed), dynamic_cast<ITickable*>(typed),
+            dynamic_cast<ILateDisposable*>(typed)};
+  } else {
+    return {};
+  }
+}
+
+// One binding: how to make the object, whether it is kept, and the hooks it has.
 struct Binding {
   std::string concreteName;
   std::function<std::shared_ptr<void>(Container&)> create;
   bool single = true;
   bool eager = false;
   bool creating = false;
+  // The bound type itself has a hook: its single is made by ResolveEager.
+  bool typeHasHooks = false;
   std::shared_ptr<void> instance;
-  // Views of the concrete object as its hook interfaces (empty when the type lacks the hook).
-  std::function<IInitializable*(void*)> asInitializable;
-  std::function<ITickable*(void*)> asTickable;
-  std::function<ILateDisposable*(void*)> asLateDisposable;
+  Hooks (*hooksOf)(void*) = nullptr;
+  // The hooks of `instance`, once it is kept (none when another binding runs them already).
+  Hooks hooks;
+  bool hooksFound = false;
   bool initialized = false;
   std::unique_ptr<Container> subContainer;
 };
@@ -60,8 +83,9 @@ class BindingBuilder;
 
 // A dependency-injection container: bindings from a type (and optional identifier) to an
 // instance, a factory or a sub-container. Lookups that fail locally go to the parent.
-// Objects with initialize, tick or late-dispose hooks are run by Initialize, Tick and Dispose
-// in binding order.
+// The kept objects that have initialize, tick or late-dispose hooks (found from the objects
+// themselves) are run by Initialize and Tick in binding order, by Dispose in reverse binding
+// order, each object once however many bindings hand it out.
 class Container {
  public:
   explicit Container(Container* parent = nullptr);
@@ -112,9 +136,12 @@ class Container {
   void ResolveEager();
   // Runs the initialize hooks not yet run, in binding order (after ResolveEager).
   void Initialize();
-  // Runs the tick hooks of created objects, in binding order.
+  // Runs the tick hooks of created objects, in binding order. A hook that throws is logged as
+  // an unhandled error and the others still run.
   void Tick();
-  // Runs the late-dispose hooks once; the destructor calls it if nobody did.
+  // Runs the late-dispose hooks once, in reverse binding order (an object goes before what it
+  // uses); one that throws is logged and the others still run. The destructor calls it if nobody
+  // did.
   void Dispose();
 
  private:
@@ -125,6 +152,8 @@ class Container {
   void AddContract(DiDetail::Key key, DiDetail::Contract contract);
   std::shared_ptr<void> Produce(const DiDetail::Contract& contract);
   std::shared_ptr<void> Instance(DiDetail::Binding& binding);
+  // The hooks of a binding's kept object, found once it exists.
+  const DiDetail::Hooks& HooksOf(DiDetail::Binding& binding);
 
   Container* _parent;
   std::vector<std::unique_ptr<DiDetail::Binding>> _bindings;
@@ -141,12 +170,9 @@ class BindingBuilder {
   BindingBuilder(Container& container, std::string id) : _container(container), _id(std::move(id)) {
     _binding = &container.AddBinding();
     _binding->concreteName = TypeName<T>();
-    if constexpr (std::is_base_of_v<IInitializable, T>)
-      _binding->asInitializable = [](void* p) -> IInitializable* { return static_cast<T*>(p); };
-    if constexpr (std::is_base_of_v<ITickable, T>)
-      _binding->asTickable = [](void* p) -> ITickable* { return static_cast<T*>(p); };
-    if constexpr (std::is_base_of_v<ILateDisposable, T>)
-      _binding->asLateDisposable = [](void* p) -> ILateDisposable* { return static_cast<T*>(p); };
+    _binding->typeHasHooks = std::is_base_of_v<IInitializable, T> || std::is_base_of_v<ITickable, T> ||
+                             std::is_base_of_v<ILateDisposable, T>;
+    _binding->hooksOf = &DiDetail::HooksOf<T>;
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       _binding->create = [](Container&) -> std::shared_ptr<void> { return std::make_shared<T>(); };
   }
@@ -187,7 +213,7 @@ class BindingBuilder {
     return *this;
   }
   // Resolved from a private child container that `install` fills. The hooks of the objects
-  // made there run only through this binding (when T itself has them).
+  // made there run only through this binding (when the object it hands out has them).
   BindingBuilder& FromSubContainer(std::function<void(Container&)> install) {
     Container& parent = _container;
     DiDetail::Binding* binding = _binding;

@@ -2,11 +2,6 @@
 
 namespace Kiln {
 
-SubscriptionId SignalBus::NextId() {
-  static SubscriptionId next = 1;
-  return next++;
-}
-
 const SignalBus::Declared* SignalBus::Find(std::type_index type) const {
   for (const SignalBus* bus = this; bus; bus = bus->_parent) {
     auto it = bus->_signals.find(type);
@@ -19,14 +14,6 @@ SignalBus::Declared& SignalBus::Require(std::type_index type, const std::string&
   const Declared* found = Find(type);
   if (!found) throw SignalError("signal " + name + " is not declared");
   return const_cast<Declared&>(*found);
-}
-
-void SignalBus::Unsubscribe(SubscriptionId id) {
-  for (SignalBus* bus = this; bus; bus = bus->_parent) {
-    for (auto& [type, declared] : bus->_signals) {
-      if (declared.subscribers.erase(id)) return;
-    }
-  }
 }
 
 }  // namespace Kiln

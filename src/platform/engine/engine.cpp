@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 
@@ -12,8 +14,14 @@
 
 namespace Kiln {
 namespace {
-// The HTTP client is polled with the other awaiters, before tasks waiting on frames resume.
-constexpr int kHttpPollOrder = -10;
+// A time that is a sum of frame times is allowed for its rounding.
+constexpr double kClockTolerance = 1e-9;
+
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f s", seconds);
+  return text;
+}
 }  // namespace
 
 Engine::Engine(EngineOptions options) : _options(std::move(options)) {
@@ -36,12 +44,16 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   _loop = std::make_unique<FrameLoop>(*_clock);
   _scheduler = std::make_unique<TaskScheduler>(*_loop);
   _physics = std::make_unique<PhysicsSystem>(*_loop);
-  _input = std::make_unique<Kiln::Input>(*_loop, InputSettings{}, [this] { Quit(); });
+  _application = std::make_unique<Kiln::Application>();
+  _quitSubscription = _application->OnQuit([this] {
+    Log::Info("Quit requested: sending the quit notification");
+    _drainStart = _clock->Now();
+  });
+  _input = std::make_unique<Kiln::Input>(*_loop, InputSettings{}, _application.get());
   _events = std::make_unique<EventSystem>();
-  // The interface sees the touches of the frame right after they are read.
-  _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Input, [this] {
+  _hooks.push_back(_loop->AddHook(FrameHooks::kInterfaceTouches, [this] {
     for (int i = 0; i < _input->TouchCount(); ++i) _events->ProcessTouch(_input->GetTouch(i));
-  }, Kiln::Input::kPollOrder + 1));
+  }));
   _tweens = std::make_unique<TweenRunner>(*_loop);
   if (_options.renderer) {
     _render = std::make_unique<RenderSystem>(*_loop, _options.render);
@@ -49,21 +61,26 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
     _input->SetLogicalSize(_render->Device().LogicalSize());
   }
   _http = std::make_unique<HttpClient>(_options.http);
-  _hooks.push_back(_loop->AddHook(FrameLoop::Phase::Awaiters, [this] { _http->Poll(); }, kHttpPollOrder));
+  _hooks.push_back(_loop->AddHook(FrameHooks::kHttpPoll, [this] { _http->Poll(); }));
   DeviceOptions device;
   device.dataDir = _options.dataDir;
   device.headless = !_options.renderer || _options.render.headless;
   _device = std::make_unique<Kiln::Device>(std::move(device));
   _audio = std::make_shared<AudioSystem>(_options.audioOutput ? AudioDevice::Open() : AudioDevice());
-  _hooks.push_back(_loop->AddHook(FrameLoop::Phase::LateUpdate, [this] { _audio->Update(); }, 100));
+  _hooks.push_back(_loop->AddHook(FrameHooks::kAudio, [this] { _audio->Update(); }));
   _project = std::make_unique<Container>();
   _scenes = std::make_unique<SceneManager>(*_loop);
   _scenes->SetProjectContainer(_project.get());
 }
 
 Engine::~Engine() {
-  // Scenes first (their objects use the services and the physics), then the project's services,
-  // then tasks still waiting, then the facilities.
+  // The quit notification before anything is disposed (quietly: there is no drain now), and
+  // drain tasks still pending are cancelled while what they work on is alive. Then scenes (their
+  // objects use the services and the physics), then the project's services, then tasks still
+  // waiting, then the facilities.
+  _quitSubscription.Reset();
+  _application->Quit();
+  _drainTasks.clear();
   _scenes->Shutdown();
   _project->Dispose();
   DestroyDetachedTasks();
@@ -75,6 +92,7 @@ Engine::~Engine() {
   _render.reset();
   _events.reset();
   _input.reset();
+  _application.reset();
   _physics.reset();
   _http.reset();
   _audio.reset();
@@ -96,11 +114,55 @@ RenderSystem& Engine::Render() {
 void Engine::RunFrame(double seconds) {
   if (_stepped) _stepped->Advance(seconds);
   _loop->RunFrame();
+  UpdateDrain();
 }
 
 void Engine::Advance(double seconds, double frameSeconds) {
   int frames = static_cast<int>(seconds / frameSeconds + 0.5);
   for (int i = 0; i < frames; ++i) RunFrame(frameSeconds);
+}
+
+void Engine::Quit() {
+  _application->Quit();
+  UpdateDrain();
+}
+
+void Engine::QuitNow() {
+  _application->Quit();
+  if (!_drained) EndDrain("skipped");
+}
+
+void Engine::RegisterDrainTask(Task<void> task) {
+  _drainTasks.push_back(std::move(task));
+  UpdateDrain();
+}
+
+size_t Engine::PendingDrainTasks() const {
+  return std::count_if(_drainTasks.begin(), _drainTasks.end(), [](const Task<void>& t) { return !t.IsCompleted(); });
+}
+
+void Engine::UpdateDrain() {
+  std::erase_if(_drainTasks, [](Task<void>& task) {
+    if (!task.IsCompleted()) return false;
+    if (task.IsFaulted()) Log::Unhandled(task.Error());
+    return true;
+  });
+  if (!_application->IsQuitting() || _drained) return;
+  if (_drainTasks.empty()) {
+    EndDrain("done");
+  } else if (_clock->Now() - _drainStart >= _options.quitDrainSeconds - kClockTolerance) {
+    EndDrain("cut off");
+  }
+}
+
+void Engine::EndDrain(const char* how) {
+  _drained = true;
+  std::string text = std::string("Quit drain ") + how + " after " + Seconds(_clock->Now() - _drainStart);
+  if (_drainTasks.empty()) {
+    Log::Info(text);
+  } else {
+    Log::Warning(text + " with " + std::to_string(_drainTasks.size()) + " task(s) pending");
+  }
 }
 
 void Engine::OpenUrl(const std::string& url) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/async/task.h"
 #include "platform/async/task_scheduler.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/clock.h"
@@ -14,6 +15,7 @@
 #include "platform/device/device.h"
 #include "platform/di/container.h"
 #include "platform/http/http_client.h"
+#include "platform/input/application.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_system.h"
 #include "platform/prefs/preference_store.h"
@@ -32,6 +34,9 @@ struct EngineOptions {
   // Opens the real audio output; otherwise audio runs silent (all calls still work).
   bool audioOutput = false;
   uint64_t seed = 1;
+  // After the quit notification, frames run on for at most this long (clock seconds: real time
+  // in the game) so that flushes started at quit can finish.
+  double quitDrainSeconds = 2.0;
   std::string applicationVersion = "1.0.0";
   // Options of the engine's HTTP client, such as the CA bundle TLS peers are verified against.
   HttpClientOptions http;
@@ -42,8 +47,14 @@ struct EngineOptions {
 };
 
 // The engine: owns the frame loop and every facility that lives as long as the process (task
-// scheduler, physics, input, scenes, preference store, HTTP client, audio) and the project
-// container, the parent of every scene container.
+// scheduler, physics, input, scenes, preference store, HTTP client, audio, the application's
+// focus, pause and quit) and the project container, the parent of every scene container.
+//
+// Quitting has one path, whatever asks for it (window close, a signal, Quit): the application's
+// quit notification goes out; frames then run on (the caller keeps calling RunFrame) until every
+// drain task is done or quitDrainSeconds have passed, when HasQuit turns true; destroying the
+// engine then disposes the scenes' and the project's containers. An engine destroyed without a
+// quit sends the notification first, without a drain.
 class Engine {
  public:
   static constexpr const char* kPreferenceFileName = "preferences.db";
@@ -61,6 +72,7 @@ class Engine {
   SceneManager& Scenes() { return *_scenes; }
   PhysicsSystem& Physics() { return *_physics; }
   Kiln::Input& Input() { return *_input; }
+  Kiln::Application& Application() { return *_application; }
   // Throws std::logic_error when the engine was started without a renderer.
   RenderSystem& Render();
   bool HasRenderer() const { return _render != nullptr; }
@@ -79,14 +91,28 @@ class Engine {
   // Frames of `frameSeconds` until `seconds` of clock time have passed.
   void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
 
-  void Quit() { _quitRequested = true; }
-  bool QuitRequested() const { return _quitRequested; }
+  // Begins the quit: sends the quit notification (once) and starts the drain.
+  void Quit();
+  // Quits without waiting for the drain (a second interrupt).
+  void QuitNow();
+  bool QuitRequested() const { return _application->IsQuitting(); }
+  // The quit notification went out and the drain is over: stop running frames.
+  bool HasQuit() const { return _drained; }
+  // Work the drain waits for, typically a flush started by a quit listener. An error it ends
+  // with goes to the log of unhandled errors; one still pending when the drain ends is cancelled
+  // when the engine goes.
+  void RegisterDrainTask(Task<void> task);
+  size_t PendingDrainTasks() const;
 
   // Opens a page in the system browser; the addresses opened are kept for inspection.
   void OpenUrl(const std::string& url);
   const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
 
  private:
+  // Forgets finished drain tasks and ends the drain when none is left or its time is up.
+  void UpdateDrain();
+  void EndDrain(const char* how);
+
   EngineOptions _options;
   std::unique_ptr<IClock> _clock;
   SteppedClock* _stepped = nullptr;
@@ -94,6 +120,7 @@ class Engine {
   std::unique_ptr<FrameLoop> _loop;
   std::unique_ptr<TaskScheduler> _scheduler;
   std::unique_ptr<PhysicsSystem> _physics;
+  std::unique_ptr<Kiln::Application> _application;
   std::unique_ptr<Kiln::Input> _input;
   std::unique_ptr<EventSystem> _events;
   std::unique_ptr<TweenRunner> _tweens;
@@ -105,7 +132,10 @@ class Engine {
   std::unique_ptr<SceneManager> _scenes;
   std::vector<FrameLoop::HookId> _hooks;
   std::vector<std::string> _openedUrls;
-  bool _quitRequested = false;
+  Subscription _quitSubscription;
+  std::vector<Task<void>> _drainTasks;
+  double _drainStart = 0.0;
+  bool _drained = false;
   CurrentInstance<Engine> _current{*this};
 };
 

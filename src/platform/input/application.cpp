@@ -1,44 +1,72 @@
 #include "platform/input/application.h"
 
-#include <utility>
-#include <vector>
+#include <SDL.h>
+
+#include "platform/core/log.h"
 
 namespace Kiln {
 namespace {
 
-struct FocusState {
-  bool focused = true;
-  Application::ListenerId nextId = 1;
-  std::vector<std::pair<Application::ListenerId, std::function<void(bool)>>> listeners;
-};
-
-FocusState& State() {
-  static FocusState state;
-  return state;
+template <class... Args>
+Subscription SubscribeGuarded(Notifier<Args...>& notifier, std::function<void(Args...)> listener) {
+  return notifier.Subscribe([listener = std::move(listener)](Args... args) { Log::Guard([&] { listener(args...); }); });
 }
 
 }  // namespace
 
-bool Application::IsFocused() { return State().focused; }
+Subscription Application::OnFocusChanged(std::function<void(bool focused)> listener) {
+  return SubscribeGuarded(_focusListeners, std::move(listener));
+}
+
+Subscription Application::OnPauseChanged(std::function<void(bool paused)> listener) {
+  return SubscribeGuarded(_pauseListeners, std::move(listener));
+}
+
+Subscription Application::OnQuit(std::function<void()> listener) {
+  return SubscribeGuarded(_quitListeners, std::move(listener));
+}
 
 void Application::SetFocused(bool focused) {
-  FocusState& state = State();
-  if (state.focused == focused) return;
-  state.focused = focused;
-  // A listener may add or remove listeners: call the ones present now.
-  auto listeners = state.listeners;
-  for (auto& [id, listener] : listeners) listener(focused);
+  if (_focused == focused) return;
+  _focused = focused;
+  _focusListeners.Notify(focused);
 }
 
-Application::ListenerId Application::AddFocusListener(std::function<void(bool focused)> listener) {
-  FocusState& state = State();
-  ListenerId id = state.nextId++;
-  state.listeners.emplace_back(id, std::move(listener));
-  return id;
+void Application::SetPaused(bool paused) {
+  if (_paused == paused) return;
+  _paused = paused;
+  _pauseListeners.Notify(paused);
 }
 
-void Application::RemoveFocusListener(ListenerId id) {
-  std::erase_if(State().listeners, [id](const auto& entry) { return entry.first == id; });
+void Application::Quit() {
+  if (_quitting) return;
+  _quitting = true;
+  _quitListeners.Notify();
+}
+
+bool Application::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      Quit();
+      return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+      SetPaused(true);
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      SetPaused(false);
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: SetFocused(true); return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST: SetFocused(false); return true;
+        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); return true;
+        case SDL_WINDOWEVENT_RESTORED: SetPaused(false); return true;
+        default: return false;
+      }
+    default:
+      return false;
+  }
 }
 
 }  // namespace Kiln

@@ -1,23 +1,47 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
+
+#include "platform/core/notifier.h"
+#include "platform/core/subscription.h"
+
+union SDL_Event;
 
 namespace Kiln {
 
-// Process-wide application state that the platform reports: whether the window has the focus.
-// Listeners are called synchronously on the main thread when it changes.
+// What the platform reports about the application as a whole: whether its window has the input
+// focus, whether it is paused (its window minimised, or sent to the background on a phone), and
+// that it is to quit. Listeners run synchronously on the main thread, on changes only; an error
+// a listener throws is logged as unhandled and the other listeners still hear of the change.
 class Application {
  public:
-  using ListenerId = uint64_t;
+  bool IsFocused() const { return _focused; }
+  bool IsPaused() const { return _paused; }
+  bool IsQuitting() const { return _quitting; }
 
-  static bool IsFocused();
-  // Called by the input pump (or a test); listeners run only on a change.
-  static void SetFocused(bool focused);
+  Subscription OnFocusChanged(std::function<void(bool focused)> listener);
+  Subscription OnPauseChanged(std::function<void(bool paused)> listener);
+  // Heard once, when the application begins to quit, before any container is disposed.
+  Subscription OnQuit(std::function<void()> listener);
 
-  static ListenerId AddFocusListener(std::function<void(bool focused)> listener);
-  // Removing a listener that is gone does nothing.
-  static void RemoveFocusListener(ListenerId id);
+  // Reports of the platform (the input pump) or of a test.
+  void SetFocused(bool focused);
+  void SetPaused(bool paused);
+  // Sends the quit notification; later calls do nothing. Engine::Quit is the way to quit a
+  // running engine: it also runs the drain.
+  void Quit();
+
+  // Turns the platform's window and application events (focus, minimise and restore, background
+  // and foreground, quit) into the reports above; false for any other event.
+  bool HandleEvent(const SDL_Event& event);
+
+ private:
+  bool _focused = true;
+  bool _paused = false;
+  bool _quitting = false;
+  Notifier<bool> _focusListeners;
+  Notifier<bool> _pauseListeners;
+  Notifier<> _quitListeners;
 };
 
 }  // namespace Kiln

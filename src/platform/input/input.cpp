@@ -28,10 +28,10 @@ int MouseButtonIndex(Uint8 sdlButton) {
 
 }  // namespace
 
-Input::Input(FrameLoop& loop, InputSettings settings, std::function<void()> onQuit)
-    : _loop(loop), _settings(settings), _onQuit(std::move(onQuit)) {
+Input::Input(FrameLoop& loop, InputSettings settings, Application* application)
+    : _loop(loop), _settings(settings), _application(application) {
   if (_settings.pumpPlatformEvents) _sdlEvents = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-  _hook = loop.AddHook(FrameLoop::Phase::Input, [this] { Poll(); }, kPollOrder);
+  _hook = loop.AddHook(FrameHooks::kInputPoll, [this] { Poll(); });
 }
 
 Input::~Input() {
@@ -123,14 +123,8 @@ void Input::BeginFrame() {
 void Input::PumpPlatformEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (_application && _application->HandleEvent(e)) continue;
     switch (e.type) {
-      case SDL_QUIT:
-        if (_onQuit) _onQuit();
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::SetFocused(true);
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::SetFocused(false);
-        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         // Mouse events that SDL makes from touches are left out: the fingers drive the mouse here.

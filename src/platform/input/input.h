@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <optional>
 #include <vector>
 
@@ -14,6 +13,8 @@
 
 namespace Kiln {
 
+class Application;
+
 struct InputSettings {
   // The logical screen that positions are reported in (the renderer's logical size).
   Vec2 logicalSize{720.0f, 1280.0f};
@@ -21,7 +22,7 @@ struct InputSettings {
   bool pumpPlatformEvents = true;
 };
 
-// Touch and mouse state, updated once per frame in the Input phase (order 0, after the scene
+// Touch and mouse state, updated once per frame at FrameHooks::kInputPoll (after the scene
 // operations) from the platform's events, a playing script, and injected events, in that order.
 // No phase is lost: a finger that goes down and up within one frame is Began in that frame and
 // Ended in the next. While the left mouse button is held and no finger touches, the mouse is
@@ -29,10 +30,8 @@ struct InputSettings {
 // small integers, kept while the finger touches.
 class Input {
  public:
-  static constexpr int kPollOrder = 0;
-
-  // `onQuit` runs when the platform asks the application to close.
-  Input(FrameLoop& loop, InputSettings settings = {}, std::function<void()> onQuit = {});
+  // The platform's window and application events (focus, pause, quit) go to `application`.
+  Input(FrameLoop& loop, InputSettings settings = {}, Application* application = nullptr);
   ~Input();
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -94,7 +93,7 @@ class Input {
 
   FrameLoop& _loop;
   InputSettings _settings;
-  std::function<void()> _onQuit;
+  Application* _application;
   bool _sdlEvents = false;
   FrameLoop::HookId _hook = 0;
 

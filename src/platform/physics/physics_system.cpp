@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/log.h"
 #include "platform/physics/buoyancy_effector_2d.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/collision_2d.h"
@@ -15,22 +16,23 @@ Collider2D* OwnerOf(Collider* collider) {
   return collider ? static_cast<Collider2D*>(collider->UserData()) : nullptr;
 }
 
-// A hook may destroy its own object: the object's other components still hear of the event (the
-// object lives to the end of the frame), later events of the frame are not delivered to it.
-// Hooks may also add components, so they run on a copy of the list.
+// A hook may destroy its own object: the object's other components and the other side still hear
+// of that event (the object lives to the end of the frame); later events involving it are not
+// delivered to it nor to the objects it touched. Hooks may also add components, so they run on a
+// copy of the list. A hook that throws is logged and the others still hear of the event.
 template <class Fn>
 void ForEachLiveComponent(GameObject& object, Fn fn) {
   if (!object.IsLive()) return;
   const auto& components = object.Components();
   if (components.size() == 1) {
-    if (components[0]->IsActiveAndEnabled()) fn(*components[0]);
+    if (components[0]->IsActiveAndEnabled()) Log::Guard([&] { fn(*components[0]); });
     return;
   }
   std::vector<Component*> snapshot;
   snapshot.reserve(components.size());
   for (auto& c : components) snapshot.push_back(c.get());
   for (Component* c : snapshot) {
-    if (c->IsActiveAndEnabled()) fn(*c);
+    if (c->IsActiveAndEnabled()) Log::Guard([&] { fn(*c); });
   }
 }
 
@@ -57,6 +59,11 @@ void DeliverContact(const ContactEvent& event, Collider2D& self, Collider2D& oth
   });
 }
 
+// Neither side has been destroyed by an earlier hook.
+bool BothStand(const Collider2D& a, const Collider2D& b) {
+  return !a.Owner().IsDestroyed() && !b.Owner().IsDestroyed();
+}
+
 void DeliverTrigger(bool enter, Collider2D& self, Collider2D& other) {
   ForEachLiveComponent(self.Owner(), [&](Component& c) {
     if (enter) {
@@ -71,9 +78,8 @@ void DeliverTrigger(bool enter, Collider2D& self, Collider2D& other) {
 
 PhysicsSystem::PhysicsSystem(FrameLoop& loop, Vec2 gravity) : _loop(loop), _world(gravity) {
   for (const char* name : kLayerNames) _world.Layers().AddLayer(name);
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { Step(_loop.Time().fixedDeltaTime); },
-                                kStepOrder));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { DeliverEvents(); }, kDeliveryOrder));
+  _hooks.push_back(loop.AddHook(FrameHooks::kPhysicsStep, [this] { Step(_loop.Time().fixedDeltaTime); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kContactDelivery, [this] { DeliverEvents(); }));
 }
 
 PhysicsSystem::~PhysicsSystem() {
@@ -110,7 +116,7 @@ void PhysicsSystem::DeliverEvents() {
   for (const ContactEvent& event : _world.Contacts()) {
     Collider2D* a = OwnerOf(event.colliderA);
     Collider2D* b = OwnerOf(event.colliderB);
-    if (!a || !b) continue;
+    if (!a || !b || !BothStand(*a, *b)) continue;
     DeliverContact(event, *a, *b, true);
     // The first side's hooks may have removed the second side's collider.
     if (OwnerOf(event.colliderA) != a || OwnerOf(event.colliderB) != b) continue;
@@ -119,7 +125,7 @@ void PhysicsSystem::DeliverEvents() {
   for (const TriggerEvent& event : _world.TriggerEvents()) {
     Collider2D* trigger = OwnerOf(event.trigger);
     Collider2D* other = OwnerOf(event.other);
-    if (!trigger || !other) continue;
+    if (!trigger || !other || !BothStand(*trigger, *other)) continue;
     bool enter = event.phase == ContactPhase::Begin;
     DeliverTrigger(enter, *trigger, *other);
     if (OwnerOf(event.trigger) != trigger || OwnerOf(event.other) != other) continue;

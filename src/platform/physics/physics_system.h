@@ -14,15 +14,14 @@ class Collider2D;
 class Rigidbody2D;
 
 // The physics of the running engine: owns the world and steps it in the loop's fixed steps. At
-// FixedStep order 0 it moves the bodies of objects whose transforms were moved by code, steps the
-// world by the fixed step and writes the poses of moving bodies back to their transforms; at
-// order 10 it hands the step's contacts and triggers to every live component of both objects
-// (an object that is destroyed or not live gets nothing, nor does a side whose collider has been
-// removed since the step).
+// FrameHooks::kPhysicsStep it moves the bodies of objects whose transforms were moved by code,
+// steps the world by the fixed step and writes the poses of moving bodies back to their
+// transforms; at FrameHooks::kContactDelivery it hands the step's contacts and triggers to every
+// live component of both objects (an object that is not live gets nothing, nor does a side whose
+// collider has been removed since the step; an event involving an object destroyed before it is
+// delivered goes to neither side).
 class PhysicsSystem {
  public:
-  static constexpr int kStepOrder = 0;
-  static constexpr int kDeliveryOrder = 10;
   // Named up front, in this order after "Default" (layers 1 to 5).
   static constexpr const char* kLayerNames[] = {"Balls", "Water", "Platforms", "Walls", "UI"};
 

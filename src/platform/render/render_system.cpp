@@ -15,7 +15,7 @@ namespace Kiln {
 RenderSystem::RenderSystem(FrameLoop& loop, const RenderOptions& options)
     : _loop(loop), _device(RenderDevice::Create(options)) {
   Screen::SetSize(_device->LogicalSize());
-  _hook = _loop.AddHook(FrameLoop::Phase::Render, [this] { RenderPhase(); });
+  _hook = _loop.AddHook(FrameHooks::kRender, [this] { RenderPhase(); });
 }
 
 RenderSystem::~RenderSystem() {

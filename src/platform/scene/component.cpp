@@ -1,5 +1,6 @@
 #include "platform/scene/component.h"
 
+#include "platform/core/log.h"
 #include "platform/scene/game_object.h"
 
 namespace Kiln {
@@ -15,7 +16,7 @@ void Component::SetEnabled(bool enabled) {
 bool Component::StartIfNeeded() {
   if (_started) return false;
   _started = true;
-  Start();
+  Log::Guard([this] { Start(); });
   return true;
 }
 

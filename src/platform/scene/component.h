@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/scene/lifetime_token.h"
+
 namespace Kiln {
 
 class Container;
@@ -30,6 +32,9 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled and on a live object: the hooks are being called.
   bool IsActiveAndEnabled() const { return _live; }
+  // Expires when this component is deleted: whatever may outlive it (a tween, a listener, a
+  // deferred callback) watches it.
+  const LifetimeToken& Lifetime() const { return _lifetime; }
 
   virtual void Construct(Container&) {}
   virtual void Awake() {}
@@ -58,6 +63,7 @@ class Component {
   bool _live = false;
   bool _awoken = false;
   bool _started = false;
+  LifetimeToken _lifetime;
   bool StartIfNeeded();
 };
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/log.h"
+
 #include "platform/di/container.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
@@ -59,17 +61,19 @@ void GameObject::RefreshLiveness(bool parentLive) {
     Component* c = _components[i].get();
     if (live && !c->_awoken) {
       c->_awoken = true;
-      c->Awake();
+      // A hook that fails is reported and the others still run: one faulty component never
+      // keeps the rest of the tree asleep.
+      Log::Guard([c] { c->Awake(); });
       live = IsLive();  // Awake may deactivate or destroy the object
     }
     bool shouldLive = live && c->_enabled;
     if (shouldLive && !c->_live) {
       c->_live = true;
-      c->OnEnable();
+      Log::Guard([c] { c->OnEnable(); });
       live = IsLive();  // OnEnable may deactivate or destroy the object too
     } else if (!shouldLive && c->_live) {
       c->_live = false;
-      c->OnDisable();
+      Log::Guard([c] { c->OnDisable(); });
     }
   }
   for (size_t i = 0; i < _children.size(); ++i) {
@@ -178,8 +182,10 @@ void Remap(GameObject& object, const CloneMap& map) {
   for (auto& component : object.Components()) component->RemapReferences(map);
   for (auto& child : object.Children()) Remap(*child, map);
 }
+}  // namespace
 
-GameObject& Place(std::unique_ptr<GameObject> copy, Transform* parent, Scene* scene, Container* container) {
+GameObject& GameObject::Place(std::unique_ptr<GameObject> copy, Transform* parent, Scene* scene,
+                              Container* container) {
   GameObject& ref = *copy;
   // Injected while not yet live, so that Awake and OnEnable see their dependencies.
   bool active = ref.ActiveSelf();
@@ -195,7 +201,6 @@ GameObject& Place(std::unique_ptr<GameObject> copy, Transform* parent, Scene* sc
   ref.SetActive(active);
   return ref;
 }
-}  // namespace
 
 std::unique_ptr<GameObject> GameObject::CloneTemplate() const {
   CloneMap map;
@@ -233,12 +238,23 @@ void GameObject::Destroy(GameObject& object) {
   object.NotifyChanged();
 }
 
+bool GameObject::HasDestroyHooksLeft() const {
+  for (auto& c : _components) {
+    if (c->_live || c->_awoken) return true;
+  }
+  for (auto& child : _children) {
+    if (child->HasDestroyHooksLeft()) return true;
+  }
+  return false;
+}
+
 void GameObject::CallDestroyHooks() {
+  // Hooks may add components or children and move objects: iterate by index, re-read the sizes.
   for (size_t i = 0; i < _components.size(); ++i) {
     Component* c = _components[i].get();
     if (c->_live) {
       c->_live = false;
-      c->OnDisable();
+      Log::Guard([c] { c->OnDisable(); });
     }
   }
   for (size_t i = 0; i < _children.size(); ++i) _children[i]->CallDestroyHooks();
@@ -246,16 +262,31 @@ void GameObject::CallDestroyHooks() {
     Component* c = _components[i].get();
     if (c->_awoken) {
       c->_awoken = false;
-      c->OnDestroy();
+      Log::Guard([c] { c->OnDestroy(); });
     }
   }
 }
 
-void GameObject::DestroyNow() {
-  _destroyRequested = true;
-  CallDestroyHooks();
-  std::unique_ptr<GameObject> self = Detach();
-  self.reset();
+void GameObject::DestroyMarked(const std::vector<Scene*>& scenes) {
+  // Hooks may move objects into or out of the doomed trees, destroy others, or make new ones.
+  // Nothing is deleted while they run, so the pointers collected stay good; the trees are
+  // collected again until a round calls no hook, and that round's collection is then current.
+  std::vector<GameObject*> doomed;
+  for (bool called = true; called;) {
+    called = false;
+    doomed.clear();
+    for (Scene* scene : scenes) {
+      for (auto& root : scene->Roots()) root->CollectDestroyed(doomed);
+    }
+    for (GameObject* object : doomed) {
+      object->MarkDestroyed();  // what was moved under it since it was destroyed goes with it
+      if (!object->HasDestroyHooksLeft()) continue;
+      object->CallDestroyHooks();
+      called = true;
+    }
+  }
+  // Later objects may hold on to earlier ones: delete in reverse order.
+  for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) (*it)->Detach().reset();
 }
 
 void GameObject::CollectDestroyed(std::vector<GameObject*>& out) {

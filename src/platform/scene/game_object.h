@@ -85,35 +85,48 @@ class GameObject {
   // A deep copy held outside any scene (a new template).
   std::unique_ptr<GameObject> CloneTemplate() const;
 
-  // Removed at the end of the frame (OnDisable, OnDestroy, then deleted with its children).
+  // Removed at the end of the frame with everything under it then: OnDisable, the children's
+  // hooks, OnDestroy, then deleted. Whatever a hook moves under a destroyed object goes with it;
+  // an object once destroyed stays destroyed wherever a hook moves it.
   static void Destroy(GameObject& object);
   // Keeps a root object alive across scene loads.
   static void DontDestroyOnLoad(GameObject& object);
   // The first live object with this name in the loaded scenes.
   static GameObject* Find(const std::string& name);
 
-  // Engine internals.
-  void InjectTree(Container& container);
-  void RefreshLiveness();
-  void CollectLiveComponents(std::vector<Component*>& out);
-  void CollectDestroyed(std::vector<GameObject*>& out);
-  void DestroyNow();
-  void CallDestroyHooks();
-  std::unique_ptr<GameObject> Detach();
-  void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
-  void SetSceneRecursive(Scene* scene);
   GameObject* Parent() const { return _parent; }
   const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
-  void OnComponentEnabledChanged();
 
  private:
+  friend class Component;
   friend class Transform;
   friend class Scene;
+  friend class SceneManager;
+
   void Attach(std::unique_ptr<Component> component);
   std::unique_ptr<GameObject> CloneTree(CloneMap& map) const;
-  void MarkDestroyed();
+  // Puts a fresh copy under `parent` (or as a root of `scene`), injects it, then lets it go live.
+  static GameObject& Place(std::unique_ptr<GameObject> copy, Transform* parent, Scene* scene, Container* container);
+  void InjectTree(Container& container);
+  void RefreshLiveness();
   void RefreshLiveness(bool parentLive);
+  void OnComponentEnabledChanged();
   void NotifyChanged();
+  void SetSceneRecursive(Scene* scene);
+  std::unique_ptr<GameObject> Detach();
+  void AdoptChild(std::unique_ptr<GameObject> child, int index = -1);
+  void CollectLiveComponents(std::vector<Component*>& out);
+
+  // Destruction, at the end of the frame or when a scene goes.
+  void MarkDestroyed();
+  // The topmost objects marked destroyed in this tree.
+  void CollectDestroyed(std::vector<GameObject*>& out);
+  // Whether a component in this tree has yet to hear OnDisable or OnDestroy.
+  bool HasDestroyHooksLeft() const;
+  void CallDestroyHooks();
+  // Calls the hooks of every object marked destroyed in `scenes` and of whatever those hooks
+  // bring under them, then deletes them all.
+  static void DestroyMarked(const std::vector<Scene*>& scenes);
 
   std::string _name;
   Transform _transform;

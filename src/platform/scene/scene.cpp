@@ -23,8 +23,8 @@ GameObject* Scene::FindRoot(const std::string& name) const {
 
 void Scene::SetContainer(std::unique_ptr<Container> container) { _container = std::move(container); }
 
-void Scene::SetLoaded(bool loaded) {
-  _loaded = loaded;
+void Scene::SetLoaded() {
+  _loaded = true;
   // Awake may create more roots: iterate by index and re-read the size.
   for (size_t i = 0; i < _roots.size(); ++i) _roots[i]->RefreshLiveness();
 }
@@ -67,12 +67,11 @@ void Scene::MoveRoot(GameObject& object, int index) {
 }
 
 void Scene::DestroyAllObjects() {
-  for (size_t i = 0; i < _roots.size(); ++i) _roots[i]->CallDestroyHooks();
-  // Roots may create or destroy others in their hooks; delete in reverse order of creation.
+  _loaded = false;
+  // The hooks may make new roots here, which never go live and go in the next round.
   while (!_roots.empty()) {
-    auto last = std::move(_roots.back());
-    _roots.pop_back();
-    last.reset();
+    for (auto& root : _roots) root->MarkDestroyed();
+    GameObject::DestroyMarked({this});
   }
 }
 

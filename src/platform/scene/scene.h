@@ -25,16 +25,21 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
   GameObject* FindRoot(const std::string& name) const;
 
-  // Engine internals.
+ private:
+  friend class GameObject;
+  friend class Transform;
+  friend class SceneManager;
+
   void SetContainer(std::unique_ptr<Container> container);
-  void SetLoaded(bool loaded);
+  // Lets the objects go live (Awake, OnEnable).
+  void SetLoaded();
   void AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);
   std::unique_ptr<GameObject> ReleaseRoot(GameObject& object);
   int RootIndex(const GameObject& object) const;
   void MoveRoot(GameObject& object, int index);
+  // Destroys every object, with their hooks; nothing goes live in the scene from then on.
   void DestroyAllObjects();
 
- private:
   std::string _name;
   int _buildIndex;
   bool _loaded = false;

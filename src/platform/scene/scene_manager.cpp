@@ -8,21 +8,17 @@
 
 namespace Kiln {
 namespace {
-// Within the FixedStep phase the physics world steps first (order 0), then contacts are
-// delivered (order 10), then the components' physics-step hooks run.
-constexpr int kFixedUpdateOrder = 20;
-constexpr int kTickOrder = 10;
 }  // namespace
 
 SceneManager::SceneManager(FrameLoop& loop) : _loop(loop) {
   _persistent = std::make_unique<Scene>(kPersistentSceneName, -1);
-  _persistent->SetLoaded(true);
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Input, [this] { ProcessPendingOperations(); }, -1000));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::FixedStep, [this] { RunFixedUpdate(); }, kFixedUpdateOrder));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Update, [this] { RunUpdate(); }));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::Update, [this] { RunTicks(); }, kTickOrder));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::LateUpdate, [this] { RunLateUpdate(); }));
-  _hooks.push_back(loop.AddHook(FrameLoop::Phase::EndOfFrame, [this] { DestroyPendingObjects(); }));
+  _persistent->SetLoaded();
+  _hooks.push_back(loop.AddHook(FrameHooks::kSceneOperations, [this] { ProcessPendingOperations(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kComponentsFixedUpdate, [this] { RunFixedUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kComponentsUpdate, [this] { RunUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kContainerTicks, [this] { RunTicks(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kComponentsLateUpdate, [this] { RunLateUpdate(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kDestroyObjects, [this] { DestroyPendingObjects(); }));
 }
 
 SceneManager::~SceneManager() {
@@ -115,38 +111,59 @@ void SceneManager::ProcessPendingOperations() {
   if (_pending.empty()) return;
   auto pending = std::move(_pending);
   _pending.clear();
+  // An operation that fails ends with its error; the others of the frame still run.
   for (auto& op : pending) {
-    if (op.load) {
-      Load(op);
-    } else if (Scene* scene = GetSceneByName(op.name)) {
-      Unload(*scene);
+    try {
+      if (op.load) {
+        Load(op);
+      } else if (Scene* scene = GetSceneByName(op.name)) {
+        Unload(*scene);
+      }
+      op.operation->Complete();
+    } catch (...) {
+      op.operation->Complete(std::current_exception());
+      Log::Unhandled(std::current_exception());
     }
-    op.operation->Complete();
   }
 }
 
-void SceneManager::Unload(Scene& scene) {
+void SceneManager::TearDown(Scene& scene) {
   scene.DestroyAllObjects();
   if (Container* container = scene.GetContainer()) container->Dispose();
+}
+
+void SceneManager::Unload(Scene& scene) {
+  TearDown(scene);
   std::erase_if(_scenes, [&](const std::unique_ptr<Scene>& s) { return s.get() == &scene; });
   MarkDirty();
 }
 
+std::unique_ptr<Scene> SceneManager::Build(const Registered& registered, const ExtraBindings& extraBindings) {
+  auto scene = std::make_unique<Scene>(registered.name, registered.buildIndex);
+  scene->SetContainer(std::make_unique<Container>(_project));
+  Container& container = *scene->GetContainer();
+  try {
+    if (extraBindings) extraBindings(container);
+    registered.builder(*scene, container);
+    container.ResolveEager();
+    for (size_t i = 0; i < scene->Roots().size(); ++i) scene->Roots()[i]->InjectTree(container);
+  } catch (...) {
+    // The half-built scene goes; its objects never went live.
+    TearDown(*scene);
+    throw;
+  }
+  return scene;
+}
+
 void SceneManager::Load(const Pending& pending) {
-  const Registered* registered = FindRegistered(pending.name);
+  std::unique_ptr<Scene> built = Build(*FindRegistered(pending.name), pending.extraBindings);
   if (pending.mode == LoadSceneMode::Single) {
     while (!_scenes.empty()) Unload(*_scenes.back());
   }
-  _scenes.push_back(std::make_unique<Scene>(registered->name, registered->buildIndex));
+  _scenes.push_back(std::move(built));
   Scene& scene = *_scenes.back();
-  scene.SetContainer(std::make_unique<Container>(_project));
-  Container& container = *scene.GetContainer();
-  if (pending.extraBindings) pending.extraBindings(container);
-  registered->builder(scene, container);
-  container.ResolveEager();
-  for (size_t i = 0; i < scene.Roots().size(); ++i) scene.Roots()[i]->InjectTree(container);
-  scene.SetLoaded(true);
-  container.Initialize();
+  scene.SetLoaded();
+  scene.GetContainer()->Initialize();
   MarkDirty();
 }
 
@@ -165,10 +182,11 @@ const std::vector<Component*>& SceneManager::LiveComponents() {
 namespace {
 template <class Fn>
 void ForEachLive(const std::vector<Component*>& components, Fn fn) {
-  // The list may be rebuilt while hooks run (objects created or destroyed): work on a copy.
+  // The list may be rebuilt while hooks run (objects created or destroyed): work on a copy. A
+  // component that throws is logged and the others still run.
   std::vector<Component*> snapshot = components;
   for (Component* c : snapshot) {
-    if (c->IsActiveAndEnabled() && !c->Owner().IsDestroyed()) fn(c);
+    if (c->IsActiveAndEnabled() && !c->Owner().IsDestroyed()) Log::Guard([&] { fn(c); });
   }
 }
 }  // namespace
@@ -200,14 +218,9 @@ void SceneManager::RunLateUpdate() {
 }
 
 void SceneManager::DestroyPendingObjects() {
-  std::vector<GameObject*> doomed;
-  auto collect = [&](Scene& scene) {
-    for (auto& root : scene.Roots()) root->CollectDestroyed(doomed);
-  };
-  for (auto& scene : _scenes) collect(*scene);
-  collect(*_persistent);
-  for (GameObject* object : doomed) object->DestroyNow();
-  if (!doomed.empty()) MarkDirty();
+  std::vector<Scene*> scenes = LoadedScenes();
+  scenes.push_back(_persistent.get());
+  GameObject::DestroyMarked(scenes);
 }
 
 void SceneManager::Shutdown() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,19 +23,29 @@ using ExtraBindings = std::function<void(Container&)>;
 // Builds a scene: creates its objects and installs its bindings into its container.
 using SceneBuilder = std::function<void(Scene&, Container&)>;
 
-// The engine's handle of an asynchronous scene operation.
+// The engine's handle of an asynchronous scene operation. A load whose scene failed to build is
+// done with the error.
 class AsyncOperation {
  public:
   bool IsDone() const { return _done; }
-  void Complete() { _done = true; }
+  // nullptr unless the operation failed.
+  std::exception_ptr Error() const { return _error; }
 
  private:
+  friend class SceneManager;
+  void Complete(std::exception_ptr error = nullptr) {
+    _done = true;
+    _error = std::move(error);
+  }
+
   bool _done = false;
+  std::exception_ptr _error;
 };
 
 // Scenes registered by name and build index; loads and unloads take effect at the start of
 // the next frame. Each loaded scene gets a container that is a child of the project container.
-// Drives the components' hooks from the frame loop.
+// A scene is built before the scenes it replaces go, so a builder that fails leaves the game on
+// the scenes it had. Drives the components' hooks from the frame loop.
 class SceneManager {
  public:
   static constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
@@ -66,13 +77,13 @@ class SceneManager {
   std::vector<Scene*> LoadedScenes() const;
   GameObject* Find(const std::string& name) const;
 
-  // Structure changed (objects added, removed, activated): the list of live components is rebuilt.
-  void MarkDirty() { _dirty = true; }
   // Destroys every scene and object now (shutdown).
   void Shutdown();
 
-  // Performs pending scene operations now (normally at the start of the next frame).
+  // Performs pending scene operations now (normally at the start of the next frame). One that
+  // fails is done with its error, which also goes to the log of unhandled errors.
   void ProcessPendingOperations();
+  // Removes the objects destroyed so far (normally at the end of the frame).
   void DestroyPendingObjects();
 
  private:
@@ -88,9 +99,16 @@ class SceneManager {
     ExtraBindings extraBindings;
     std::shared_ptr<AsyncOperation> operation;
   };
+  friend class GameObject;
+  // Structure changed (objects added, removed, activated): the list of live components is rebuilt.
+  void MarkDirty() { _dirty = true; }
   const Registered* FindRegistered(const std::string& name) const;
   void Load(const Pending& pending);
+  // Builds a scene that is not yet loaded; nothing in it is live.
+  std::unique_ptr<Scene> Build(const Registered& registered, const ExtraBindings& extraBindings);
   void Unload(Scene& scene);
+  // Destroys a scene's objects and disposes of its container.
+  static void TearDown(Scene& scene);
   const std::vector<Component*>& LiveComponents();
   void RunFixedUpdate();
   void RunUpdate();

@@ -12,7 +12,7 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 TweenRunner::TweenRunner(FrameLoop& loop) : _loop(loop) {
-  _hook = _loop.AddHook(FrameLoop::Phase::Tweens, [this] { Step(); });
+  _hook = _loop.AddHook(FrameHooks::kTweens, [this] { Step(); });
 }
 
 TweenRunner::~TweenRunner() {

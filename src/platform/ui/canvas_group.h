@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/scene/component.h"
-#include "platform/ui/lifetime_token.h"
 
 namespace Kiln {
 
@@ -13,11 +12,6 @@ class CanvasGroup : public ComponentOf<CanvasGroup> {
   float alpha = 1.0f;
   bool interactable = true;
   bool blocksRaycasts = true;
-
-  const LifetimeToken& Lifetime() const { return _lifetime; }
-
- private:
-  LifetimeToken _lifetime;
 };
 
 }  // namespace Kiln

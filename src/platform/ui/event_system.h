@@ -8,7 +8,6 @@
 #include "platform/core/vector_math.h"
 #include "platform/input/touch.h"
 #include "platform/ui/pointer_events.h"
-#include "platform/ui/lifetime_token.h"
 
 namespace Kiln {
 

@@ -4,7 +4,6 @@
 #include "platform/render/painter.h"
 #include "platform/render/rect.h"
 #include "platform/scene/component.h"
-#include "platform/ui/lifetime_token.h"
 
 namespace Kiln {
 
@@ -32,11 +31,8 @@ class Graphic : public Component {
 
   virtual void Draw(const UiDrawContext& context) = 0;
 
-  const LifetimeToken& Lifetime() const { return _lifetime; }
-
  private:
   Color _stateTint = kWhite;
-  LifetimeToken _lifetime;
 };
 
 }  // namespace Kiln

@@ -3,7 +3,6 @@
 #include "platform/core/vector_math.h"
 #include "platform/render/rect.h"
 #include "platform/scene/component.h"
-#include "platform/ui/lifetime_token.h"
 
 namespace Kiln {
 
@@ -45,8 +44,6 @@ class RectTransform : public ComponentOf<RectTransform> {
   // The element of the parent object (nullptr at the canvas or with no parent element).
   RectTransform* ParentRect() const;
 
-  const LifetimeToken& Lifetime() const { return _lifetime; }
-
  private:
   // Reconciles the anchored position with the Transform's local position, which others may have
   // moved since it was last written.
@@ -56,7 +53,6 @@ class RectTransform : public ComponentOf<RectTransform> {
 
   mutable Vec2 _anchoredPosition{};
   mutable Vec2 _written{};
-  LifetimeToken _lifetime;
 };
 
 }  // namespace Kiln

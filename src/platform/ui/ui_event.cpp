@@ -21,13 +21,13 @@ UiEvent& UiEvent::operator=(const UiEvent& other) {
 
 ListenerHandle UiEvent::AddListener(std::function<void()> listener) {
   ListenerHandle handle = _next++;
-  _entries.push_back({handle, std::move(listener), nullptr, {}});
+  _entries.push_back({handle, std::move(listener), nullptr, {}, {}});
   return handle;
 }
 
 ListenerHandle UiEvent::AddEntry(Component* target, std::function<void(Component*)> operation) {
   ListenerHandle handle = _next++;
-  _entries.push_back({handle, {}, target, std::move(operation)});
+  _entries.push_back({handle, {}, target, target->Lifetime().Watch(), std::move(operation)});
   return handle;
 }
 
@@ -47,7 +47,7 @@ void UiEvent::Invoke() {
     // A copy: the listener may remove itself (or everything) while it runs.
     Entry entry = *it;
     if (entry.target != nullptr) {
-      entry.operation(entry.target);
+      if (!entry.targetAlive.expired()) entry.operation(entry.target);
     } else {
       entry.callable();
     }
@@ -56,7 +56,11 @@ void UiEvent::Invoke() {
 
 void UiEvent::RemapReferences(const CloneMap& map) {
   for (Entry& entry : _entries) {
-    if (entry.target != nullptr) entry.target = map.Map(entry.target);
+    if (entry.target == nullptr) continue;
+    Component* mapped = map.Map(entry.target);
+    if (mapped == entry.target) continue;  // outside the copied tree: the same component, still watched
+    entry.target = mapped;
+    entry.targetAlive = mapped->Lifetime().Watch();
   }
 }
 

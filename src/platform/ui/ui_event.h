@@ -16,7 +16,7 @@ using ListenerHandle = uint64_t;
 // An event with listeners called in the order they were added. Runtime listeners are plain
 // callables and are not copied with their owner; persistent listeners name a component and one of
 // its operations, are copied with the owner (a template's wiring) and follow the copy of their
-// component.
+// component; one whose component has been deleted is skipped.
 class UiEvent {
  public:
   UiEvent() = default;
@@ -42,6 +42,7 @@ class UiEvent {
     ListenerHandle handle;
     std::function<void()> callable;
     Component* target = nullptr;
+    std::weak_ptr<const void> targetAlive;
     std::function<void(Component*)> operation;
   };
   ListenerHandle AddEntry(Component* target, std::function<void(Component*)> operation);

@@ -29,7 +29,7 @@ class ExplosionsTest : public LevelSceneFixture {
   void LoadWithSignalLog(std::shared_ptr<Configs::Level::LevelConfig> level) {
     if (gameConfig->spawnBallsCount == 0) gameConfig->spawnBallsCount = 3;
     LoadLevel(std::move(level));
-    Bus().Subscribe<BallExplodedSignal>([this](const BallExplodedSignal& signal) {
+    signalLog = Bus().Subscribe<BallExplodedSignal>([this](const BallExplodedSignal& signal) {
       signals.push_back(signal.BallExplosionPosition);
       if (hitter) hitterPositions.push_back(hitter->GetTransform().Position());
       spawnedAtSignal.clear();
@@ -60,6 +60,7 @@ class ExplosionsTest : public LevelSceneFixture {
     return ball;
   }
 
+  Kiln::Subscription signalLog;
   std::vector<Vec3> signals;
   std::vector<Vec3> hitterPositions;
   std::vector<Vec3> spawnedAtSignal;

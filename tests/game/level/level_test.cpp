@@ -99,8 +99,8 @@ TEST_F(LevelRuntimeTest, LeavingTheSceneRemovesTheSubscriptions) {
   LoadLevel(MakeLevel({1}));
   std::shared_ptr<Kiln::SignalBus> bus = SceneContainer().Resolve<Kiln::SignalBus>();
   ASSERT_GT(bus->SubscriberCount<App::Level::BallExplodedSignal>(), 0u);
-  engine->Scenes().ActiveScene()->DestroyAllObjects();
-  SceneContainer().Dispose();
+  ASSERT_NE(engine->Scenes().UnloadSceneAsync(engine->Scenes().ActiveScene()->Name()), nullptr);
+  engine->RunFrame();
   EXPECT_EQ(bus->SubscriberCount<App::Level::BallExplodedSignal>(), 0u);
   EXPECT_EQ(bus->SubscriberCount<BallOnBottomSignal>(), 0u);
   EXPECT_EQ(bus->SubscriberCount<CameraOnFinishSignal>(), 0u);

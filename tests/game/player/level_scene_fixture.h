@@ -45,9 +45,9 @@ class LevelSceneTest : public ::testing::Test {
       bus->DeclareSignal<App::Level::BallOnBottomSignal>(true);
       bus->DeclareSignal<App::Level::PlayerBallStartMoveSignal>(true);
       bus->DeclareSignal<App::Level::CameraOnFinishSignal>(true);
-      bus->Subscribe<App::Level::PlayerBallStartMoveSignal>([this](auto&) { ++startMoves; });
-      bus->Subscribe<App::Level::BallOnBottomSignal>([this](auto&) { ++ballOnBottom; });
-      bus->Subscribe<App::Level::CameraOnFinishSignal>([this](auto&) { ++cameraOnFinish; });
+      subscriptions.push_back(bus->Subscribe<App::Level::PlayerBallStartMoveSignal>([this](auto&) { ++startMoves; }));
+      subscriptions.push_back(bus->Subscribe<App::Level::BallOnBottomSignal>([this](auto&) { ++ballOnBottom; }));
+      subscriptions.push_back(bus->Subscribe<App::Level::CameraOnFinishSignal>([this](auto&) { ++cameraOnFinish; }));
 
       auto level = std::make_shared<Configs::Level::LevelConfig>();
       level->platforms.resize(2);
@@ -95,6 +95,7 @@ class LevelSceneTest : public ::testing::Test {
   GameObject* dots = nullptr;
   CameraFollow* follow = nullptr;
   Transform* camera = nullptr;
+  std::vector<Kiln::Subscription> subscriptions;
   int startMoves = 0;
   int ballOnBottom = 0;
   int cameraOnFinish = 0;

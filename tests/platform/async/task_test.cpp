@@ -105,6 +105,30 @@ TEST_F(TaskTest, WaitUntilAndCompletionSource) {
   EXPECT_THROW(source.SetResult(1), std::logic_error);
 }
 
+TEST_F(TaskTest, AConditionThatThrowsFailsItsTaskAndTheOtherWaitsOfTheFrameGoOn) {
+  int checks = 0;
+  bool othersResumed = false;
+  auto failing = [](int& count) -> Task<void> {
+    co_await WaitUntil([&count] {
+      if (++count == 2) throw std::runtime_error("condition broke");
+      return false;
+    });
+  };
+  // Waits one check longer than its first, so it is checked after the failing one.
+  auto other = [](bool& resumed) -> Task<void> {
+    co_await WaitUntil([calls = 0]() mutable { return ++calls >= 2; });
+    resumed = true;
+  };
+  Task<void> broken = failing(checks);
+  Task<void> fine = other(othersResumed);
+  Frames(1);
+  ASSERT_TRUE(broken.IsFaulted());
+  EXPECT_THROW(broken.Result(), std::runtime_error);
+  EXPECT_TRUE(othersResumed);
+  Frames(3);
+  EXPECT_EQ(checks, 2);  // the broken wait is gone, not checked again every frame
+}
+
 TEST_F(TaskTest, WhenAllWaitsForEveryTaskAndRethrowsFirstError) {
   CompletionSource<> a, b;
   std::vector<Task<void>> list;
@@ -452,9 +476,9 @@ TEST_F(TaskTest, AWaitBegunInsideAFrameEndsInALaterFrame) {
       bool resumed = false;
       std::optional<Task<void>> task;
       // Before the scheduler's own hook in the Awaiters phase.
-      auto hook = loop.AddHook(phase, [&] {
+      auto hook = loop.AddHook({phase, -100}, [&] {
         if (!task) task = wait.start(resumed);
-      }, -100);
+      });
       frame();
       loop.RemoveHook(hook);
       ASSERT_TRUE(task.has_value());

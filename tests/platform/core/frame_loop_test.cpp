@@ -7,6 +7,8 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
+#include "platform/core/log.h"
+#include "support/log_capture.h"
 
 using namespace Kiln;
 
@@ -15,14 +17,14 @@ TEST(FrameLoopTest, HookAddedEarlierInItsPhaseWaitsForNextRunAndOthersRunOnce) {
   FrameLoop loop(clock);
   std::vector<std::string> ran;
   bool added = false;
-  loop.AddHook(FrameLoop::Phase::Update, [&] {
+  loop.AddHook({FramePhase::Update}, [&] {
     ran.push_back("a");
     if (!added) {
       added = true;
-      loop.AddHook(FrameLoop::Phase::Update, [&] { ran.push_back("early"); }, -5);
+      loop.AddHook({FramePhase::Update, -5}, [&] { ran.push_back("early"); });
     }
   });
-  loop.AddHook(FrameLoop::Phase::Update, [&] { ran.push_back("b"); });
+  loop.AddHook({FramePhase::Update}, [&] { ran.push_back("b"); });
   clock.Advance(1.0 / 60.0);
   loop.RunFrame();
   EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
@@ -36,7 +38,7 @@ TEST(FrameLoopTest, FixedStepsFollowTheFixedDeltaAndItMustBePositive) {
   SteppedClock clock;
   FrameLoop loop(clock);
   int steps = 0;
-  loop.AddHook(FrameLoop::Phase::FixedStep, [&] { ++steps; });
+  loop.AddHook({FramePhase::FixedStep}, [&] { ++steps; });
   loop.SetFixedDeltaTime(0.01f);
   clock.Advance(0.1);
   loop.RunFrame();
@@ -45,4 +47,28 @@ TEST(FrameLoopTest, FixedStepsFollowTheFixedDeltaAndItMustBePositive) {
     EXPECT_THROW(loop.SetFixedDeltaTime(bad), std::invalid_argument);
   }
   EXPECT_FLOAT_EQ(loop.Time().fixedDeltaTime, 0.01f);
+}
+
+TEST(FrameLoopTest, AHookThatThrowsIsLoggedAndTheFrameGoesOnWithTheNextHook) {
+  const std::vector<FramePhase> phases = {FramePhase::Input,      FramePhase::FixedStep, FramePhase::Update,
+                                          FramePhase::Awaiters,   FramePhase::LateUpdate, FramePhase::Tweens,
+                                          FramePhase::EndOfFrame, FramePhase::Render};
+  for (FramePhase phase : phases) {
+    SCOPED_TRACE(static_cast<int>(phase));
+    TestSupport::LogCapture log;
+    Log::ClearUnhandledErrors();
+    SteppedClock clock;
+    FrameLoop loop(clock);
+    std::vector<std::string> ran;
+    loop.AddHook({phase, 0}, [] { throw std::runtime_error("broken hook"); });
+    loop.AddHook({phase, 0}, [] { throw 7; });
+    loop.AddHook({phase, 1}, [&] { ran.push_back("next in phase"); });
+    loop.AddHook({FramePhase::Render, 2}, [&] { ran.push_back("end of frame"); });
+    clock.Advance(1.0 / 50.0);
+    loop.RunFrame();
+    EXPECT_EQ(ran, (std::vector<std::string>{"next in phase", "end of frame"}));
+    EXPECT_EQ(Log::UnhandledErrors(), (std::vector<std::string>{"broken hook", "unknown error"}));
+    EXPECT_TRUE(log.Contains("[error] Unhandled exception: broken hook"));
+  }
+  Log::ClearUnhandledErrors();
 }

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/core/log.h"
 
 #include "platform/di/container.h"
 #include "platform/di/signal_bus.h"
 #include "platform/di/signal_bus_installer.h"
+#include "support/log_capture.h"
 
 using namespace Kiln;
 
@@ -112,43 +117,81 @@ struct Ping {
 struct Quiet {};
 }  // namespace
 
-TEST(SignalBusTest, SubscribeFireUnsubscribe) {
+TEST(SignalBusTest, SubscribersRunInOrderUntilTheirSubscriptionGoes) {
   SignalBus bus;
   bus.DeclareSignal<Ping>();
   bus.DeclareSignal<Quiet>(true);
   std::vector<std::string> calls;
-  SubscriptionId first = bus.Subscribe<Ping>([&](const Ping& p) { calls.push_back("a" + std::to_string(p.value)); });
-  SubscriptionId second = 0;
+  Subscription first = bus.Subscribe<Ping>([&](const Ping& p) { calls.push_back("a" + std::to_string(p.value)); });
+  Subscription second;
+  Subscription third;
   second = bus.Subscribe<Ping>([&](const Ping& p) {
     calls.push_back("b" + std::to_string(p.value));
-    bus.Unsubscribe(second);  // removing itself while firing
+    second.Reset();  // removing itself while firing
+    third.Reset();   // and one that has not run yet in this fire
   });
+  third = bus.Subscribe<Ping>([&](const Ping& p) { calls.push_back("c" + std::to_string(p.value)); });
   bus.Fire(Ping{1});
   bus.Fire(Ping{2});
   EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "a2"}));
-  bus.Unsubscribe(first);
-  bus.Unsubscribe(first);  // already gone: no error
+  first.Reset();
+  first.Reset();  // already gone: no error
   EXPECT_THROW(bus.Fire(Ping{3}), SignalError);
   EXPECT_NO_THROW(bus.Fire(Quiet{}));
   struct Undeclared {};
   EXPECT_THROW(bus.Fire(Undeclared{}), SignalError);
 }
 
-TEST(SignalBusTest, SceneBusReachesApplicationSignals) {
+TEST(SignalBusTest, ASubscriptionEndsWhenItsHandleGoesAndMayOutliveTheBus) {
+  auto bus = std::make_unique<SignalBus>();
+  bus->DeclareSignal<Ping>(true);
+  int heard = 0;
+  {
+    Subscription scoped = bus->Subscribe<Ping>([&](const Ping&) { ++heard; });
+    Subscription copy = scoped;  // a copy does not share the subscription
+    EXPECT_FALSE(copy.IsActive());
+    bus->Fire(Ping{});
+  }
+  bus->Fire(Ping{});
+  EXPECT_EQ(heard, 1);
+
+  Subscription moved = bus->Subscribe<Ping>([&](const Ping&) { ++heard; });
+  Subscription target = bus->Subscribe<Ping>([&](const Ping&) { heard += 100; });
+  target = std::move(moved);  // ends the one it held
+  EXPECT_EQ(bus->SubscriberCount<Ping>(), 1u);
+  bus->Fire(Ping{});
+  EXPECT_EQ(heard, 2);
+
+  // A subscriber that destroys the bus while it fires: the ones after it are not called, and
+  // the handles outlive the bus.
+  Subscription destroyer = bus->Subscribe<Ping>([&](const Ping&) { bus.reset(); });
+  Subscription after = bus->Subscribe<Ping>([&](const Ping&) { heard += 1000; });
+  bus->Fire(Ping{});
+  EXPECT_EQ(bus, nullptr);
+  EXPECT_EQ(heard, 3);
+  target.Reset();
+}
+
+TEST(SignalBusTest, SceneBusReachesApplicationSignalsAndItsSubscriptionsOutliveIt) {
   Container app;
   SignalBusInstaller::Install(app);
-  app.Resolve<SignalBus>()->DeclareSignal<Ping>();
-  Container scene(&app);
-  SignalBusInstaller::Install(scene);
-  auto sceneBus = scene.Resolve<SignalBus>();
-  sceneBus->DeclareSignal<Quiet>(true);
+  auto appBus = app.Resolve<SignalBus>();
+  appBus->DeclareSignal<Ping>();
   int got = 0;
-  auto id = sceneBus->Subscribe<Ping>([&](const Ping& p) { got = p.value; });
-  app.Resolve<SignalBus>()->Fire(Ping{7});
+  Subscription subscription;
+  {
+    Container scene(&app);
+    SignalBusInstaller::Install(scene);
+    auto sceneBus = scene.Resolve<SignalBus>();
+    sceneBus->DeclareSignal<Quiet>(true);
+    subscription = sceneBus->Subscribe<Ping>([&](const Ping& p) { got = p.value; });
+    EXPECT_FALSE(appBus->IsDeclared<Quiet>());
+  }
+  // The subscription is held by the bus that declares the signal.
+  appBus->Fire(Ping{7});
   EXPECT_EQ(got, 7);
-  sceneBus->Unsubscribe(id);
-  EXPECT_EQ(app.Resolve<SignalBus>()->SubscriberCount<Ping>(), 0u);
-  EXPECT_FALSE(app.Resolve<SignalBus>()->IsDeclared<Quiet>());
+  subscription.Reset();
+  EXPECT_EQ(appBus->SubscriberCount<Ping>(), 0u);
 }
 
 TEST(ContainerTest, HooksOfASubContainerObjectRunOnceThroughTheOuterBinding) {
@@ -163,4 +206,143 @@ TEST(ContainerTest, HooksOfASubContainerObjectRunOnceThroughTheOuterBinding) {
     app.Initialize();
   }
   EXPECT_EQ(gEvents, (std::vector<std::string>{"greeter created", "greeter initialized", "greeter late-disposed"}));
+}
+
+namespace {
+
+struct IService {
+  virtual ~IService() = default;
+};
+// Every hook, recorded under its name.
+struct HookedService : IService, IInitializable, ITickable, ILateDisposable {
+  void Initialize() override { gEvents.push_back(name + " initialized"); }
+  void Tick() override { gEvents.push_back(name + " ticked"); }
+  void LateDispose() override { gEvents.push_back(name + " late-disposed"); }
+  std::string name = "service";
+};
+
+}  // namespace
+
+TEST(ContainerTest, HooksAreFoundFromTheObjectMadeNotOnlyFromTheBoundType) {
+  struct Case {
+    std::string shape;
+    std::function<void(Container&)> bind;
+  };
+  auto made = [](Container&) -> std::shared_ptr<IService> { return std::make_shared<HookedService>(); };
+  std::vector<Case> cases = {
+      {"factory under an interface", [&](Container& c) { c.Bind<IService>().FromFactory(made).AsSingle().NonLazy(); }},
+      {"instance under an interface",
+       [](Container& c) { c.Bind<IService>().FromInstance(std::make_shared<HookedService>()); }},
+      {"sub-container under an interface",
+       [&](Container& c) {
+         c.Bind<IService>().FromSubContainer([&](Container& sub) { sub.Bind<IService>().FromFactory(made); }).NonLazy();
+       }},
+      {"lazy factory, once resolved",
+       [&](Container& c) {
+         c.Bind<IService>().FromFactory(made).AsSingle();
+         c.Resolve<IService>();
+       }},
+      {"one object under two bindings",
+       [](Container& c) {
+         auto service = std::make_shared<HookedService>();
+         c.BindInstance(service);
+         c.Bind<IService>().FromInstance(service);
+       }},
+  };
+  for (const Case& c : cases) {
+    gEvents.clear();
+    {
+      Container container;
+      c.bind(container);
+      container.ResolveEager();
+      container.Initialize();
+      container.Tick();
+    }
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"service initialized", "service ticked", "service late-disposed"}))
+        << c.shape;
+  }
+}
+
+namespace {
+struct Made {
+  Made() { ++count; }
+  static inline int count = 0;
+};
+}  // namespace
+
+TEST(ContainerTest, TransientsAreNotKeptAndEagerSinglesAreMadeUpFront) {
+  struct Case {
+    std::string shape;
+    std::function<void(Container&)> bind;
+    int madeByResolveEager;
+    bool sameOnEachResolve;
+  };
+  std::vector<Case> cases = {
+      {"lazy single", [](Container& c) { c.Bind<Made>().AsSingle(); }, 0, true},
+      {"eager single", [](Container& c) { c.Bind<Made>().AsSingle().NonLazy(); }, 1, true},
+      {"transient", [](Container& c) { c.Bind<Made>().AsTransient(); }, 0, false},
+      {"eager transient", [](Container& c) { c.Bind<Made>().AsTransient().NonLazy(); }, 0, false},
+  };
+  for (const Case& c : cases) {
+    Made::count = 0;
+    Container container;
+    c.bind(container);
+    container.ResolveEager();
+    EXPECT_EQ(Made::count, c.madeByResolveEager) << c.shape;
+    EXPECT_EQ(container.Resolve<Made>() == container.Resolve<Made>(), c.sameOnEachResolve) << c.shape;
+  }
+  // A transient with hooks is not kept, so no hook of it runs.
+  gEvents.clear();
+  {
+    Container container;
+    container.Bind<HookedService>().AsTransient();
+    container.ResolveEager();
+    container.Resolve<HookedService>();
+    container.Initialize();
+    container.Tick();
+  }
+  EXPECT_TRUE(gEvents.empty());
+}
+
+namespace {
+
+struct Store : ILateDisposable {
+  void LateDispose() override { gEvents.push_back("store closed with " + std::to_string(rows) + " rows"); }
+  int rows = 0;
+};
+// Flushes what it collected into the store when it goes.
+struct Collector : ILateDisposable {
+  explicit Collector(std::shared_ptr<Store> store) : _store(std::move(store)) {}
+  void LateDispose() override {
+    _store->rows += 3;
+    gEvents.push_back("collector flushed");
+  }
+  std::shared_ptr<Store> _store;
+};
+struct Faulty : ILateDisposable, ITickable {
+  void LateDispose() override { throw std::runtime_error("faulty late-dispose"); }
+  void Tick() override { throw std::runtime_error("faulty tick"); }
+};
+
+}  // namespace
+
+TEST(ContainerTest, LateDisposeRunsInReverseOrderAndAHookThatThrowsStopsNoOther) {
+  TestSupport::LogCapture log;
+  Log::ClearUnhandledErrors();
+  gEvents.clear();
+  {
+    Container container;
+    container.Bind<Store>().AsSingle();
+    container.Bind<Collector>().FromNew<Store>().AsSingle();
+    container.Bind<Faulty>().AsSingle();
+    container.Bind<Counter>().AsSingle();
+    container.ResolveEager();
+    container.Tick();
+    EXPECT_EQ(container.Resolve<Counter>()->ticks, 1) << "ticked after a tick that threw";
+    // The destructor disposes: a hook that throws there must not end the process.
+  }
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"counter created", "collector flushed", "store closed with 3 rows"}));
+  EXPECT_EQ(Log::UnhandledErrors(), (std::vector<std::string>{"faulty tick", "faulty late-dispose"}));
+  EXPECT_TRUE(log.Contains("[error] Unhandled exception: faulty late-dispose"));
+  Log::ClearUnhandledErrors();
 }

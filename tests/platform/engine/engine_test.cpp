@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include "platform/async/awaitables.h"
 #include "platform/http/http_awaitable.h"
 #include "support/local_http_server.h"
+#include "support/run_frames_until.h"
 #include "support/test_engine.h"
 
 using namespace Kiln;
@@ -26,11 +25,7 @@ TEST(EngineTest, AwaitedHttpResponseResumesFromTheFrameLoop) {
     out = response.body;
   };
   Task<void> task = fetch(*engine, server.Url("/status"), body);
-  for (int i = 0; i < 2000 && !task.IsCompleted(); ++i) {
-    engine->RunFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(task.IsCompleted());
+  ASSERT_TRUE(TestSupport::RunFramesUntil(*engine, [&] { return task.IsCompleted(); }));
   EXPECT_EQ(body, "ok");
 }
 

@@ -32,9 +32,9 @@ class HttpAwaitTest : public ::testing::Test {
       res.set_content("late", "text/plain");
     });
     _server.Start();
-    _loop.AddHook(FrameLoop::Phase::Awaiters, [this] {
+    _loop.AddHook(Kiln::FrameHooks::kHttpPoll, [this] {
       if (_client) _client->Poll();
-    }, -10);
+    });
   }
 
   void Frame() {

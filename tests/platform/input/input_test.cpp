@@ -4,7 +4,6 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/frame_loop.h"
-#include "platform/input/application.h"
 #include "platform/input/input.h"
 
 using namespace Kiln;
@@ -103,21 +102,6 @@ TEST_F(InputTest, MouseIsNoFingerWhileARealFingerTouches) {
   Frame();
   ASSERT_EQ(input.TouchCount(), 1);
   EXPECT_EQ(input.GetTouch(0).position, Vec2(100.0f, 100.0f));
-}
-
-TEST(ApplicationTest, FocusListenersHearChangesOnly) {
-  std::vector<bool> heard;
-  auto id = Application::AddFocusListener([&](bool focused) { heard.push_back(focused); });
-  Application::SetFocused(true);
-  Application::SetFocused(false);
-  Application::SetFocused(false);
-  EXPECT_FALSE(Application::IsFocused());
-  Application::SetFocused(true);
-  Application::RemoveFocusListener(id);
-  Application::RemoveFocusListener(id);
-  Application::SetFocused(false);
-  Application::SetFocused(true);
-  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

@@ -55,6 +55,21 @@ class CountContacts : public ComponentOf<CountContacts> {
   bool _destroyOwner;
 };
 
+// Destroys its object at its first contact or trigger entry, counting every one it hears of.
+class BurstOnTouch : public ComponentOf<BurstOnTouch> {
+ public:
+  explicit BurstOnTouch(int& touches) : _touches(&touches) {}
+  void OnCollisionEnter2D(const Collision2D&) override { Burst(); }
+  void OnTriggerEnter2D(Collider2D&) override { Burst(); }
+
+ private:
+  void Burst() {
+    ++*_touches;
+    GameObject::Destroy(Owner());
+  }
+  int* _touches;
+};
+
 class PhysicsComponentsTest : public ::testing::Test {
  protected:
   PhysicsComponentsTest() {
@@ -230,6 +245,31 @@ TEST_F(PhysicsComponentsTest, ComponentDestroyingItsObjectOnContactBurstsOnce) {
   EXPECT_EQ(engine->Scenes().Find("target"), nullptr);
   engine->Advance(1.0);
   EXPECT_LT(Y(ball), -1.0f);  // nothing left to rest on
+}
+
+TEST_F(PhysicsComponentsTest, AnObjectDestroyedInAContactHookHearsAndIsHeardOfNoMoreThatStep) {
+  // Two balls reach a bomb in the same step, the bomb bursts at the first touch: of the step's
+  // later touches the bomb hears nothing, nor does the other ball hear of the bomb.
+  for (bool trigger : {false, true}) {
+    SCOPED_TRACE(trigger ? "trigger" : "solid");
+    GameObject& bomb = Box("bomb", {0.0f, 0.0f}, {6.0f, 1.0f});
+    bomb.GetComponent<BoxCollider2D>()->SetTrigger(trigger);
+    int touches = 0;
+    bomb.AddComponent<BurstOnTouch>(touches);
+    GameObject& left = Ball("left", {-2.0f, 2.0f});
+    GameObject& right = Ball("right", {2.0f, 2.0f});
+    auto& leftLog = left.AddComponent<ContactLog>();
+    auto& rightLog = right.AddComponent<ContactLog>();
+    for (int i = 0; i < 60 && touches == 0; ++i) engine->RunFrame(2.0 / 50.0);
+
+    EXPECT_EQ(touches, 1);
+    std::vector<std::string> heard = leftLog.Hooks();
+    for (const std::string& hook : rightLog.Hooks()) heard.push_back(hook);
+    EXPECT_EQ(heard, std::vector<std::string>{trigger ? "trigger enter bomb" : "enter bomb"});
+    GameObject::Destroy(left);
+    GameObject::Destroy(right);
+    engine->RunFrame();
+  }
 }
 
 TEST_F(PhysicsComponentsTest, InstantiatedTemplatesCarryWorkingPhysics) {

@@ -2,78 +2,16 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/async/awaitables.h"
-#include "platform/async/task_scheduler.h"
-#include "platform/di/container.h"
-#include "platform/scene/game_object.h"
-#include "platform/scene/scene_manager.h"
+#include "platform/core/log.h"
+#include "scene_fixture.h"
+#include "support/log_capture.h"
 
-using namespace Kiln;
-
-namespace {
-
-std::vector<std::string> gHooks;
-
-struct Greeting {
-  std::string text;
-};
-
-class Recorder : public ComponentOf<Recorder> {
- public:
-  explicit Recorder(std::string tag = "") : tag(std::move(tag)) {}
-  void Construct(Container& c) override {
-    auto g = c.TryResolve<Greeting>();
-    gHooks.push_back(tag + ".Construct(" + (g ? g->text : "none") + ")");
-  }
-  void Awake() override { gHooks.push_back(tag + ".Awake"); }
-  void OnEnable() override { gHooks.push_back(tag + ".OnEnable"); }
-  void OnDisable() override { gHooks.push_back(tag + ".OnDisable"); }
-  void Start() override { gHooks.push_back(tag + ".Start"); }
-  void Update() override { ++updates; }
-  void OnDestroy() override { gHooks.push_back(tag + ".OnDestroy"); }
-  std::string tag;
-  int updates = 0;
-};
-
-// Holds a reference to a child: copies must point to their own child.
-class Pointer : public ComponentOf<Pointer> {
- public:
-  void RemapReferences(const CloneMap& map) override { target = map.Map(target); }
-  GameObject* target = nullptr;
-};
-
-class SceneTest : public ::testing::Test {
- protected:
-  SceneTest() {
-    gHooks.clear();
-    scenes.SetProjectContainer(&project);
-    project.BindInstance(std::make_shared<Greeting>(Greeting{"project"}));
-    scenes.RegisterScene("Bootstrap", 0, [](Scene& scene, Container&) {
-      GameObject::Create("entry", scene).AddComponent<Recorder>("entry");
-    });
-    scenes.RegisterScene("Level", 2, [](Scene& scene, Container& c) {
-      gHooks.push_back("build Level");
-      auto greeting = c.Resolve<Greeting>();
-      GameObject::Create("level", scene).AddComponent<Recorder>("level");
-    });
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      clock.Advance(1.0 / 60.0);
-      loop.RunFrame();
-    }
-  }
-  SteppedClock clock;
-  FrameLoop loop{clock};
-  TaskScheduler scheduler{loop};
-  Container project;
-  SceneManager scenes{loop};
-};
-
-}  // namespace
+namespace SceneTests {
 
 TEST_F(SceneTest, LoadHappensNextFrameWithExtraBindingsBeforeInjection) {
   auto op = scenes.LoadSceneAsync("Level", LoadSceneMode::Single, [](Container& c) {
@@ -99,8 +37,10 @@ TEST_F(SceneTest, SingleLoadReplacesScenesButNotPersistentObjects) {
   gHooks.clear();
   scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
   Frames(1);
-  EXPECT_EQ(gHooks.at(0), "entry.OnDisable");
-  EXPECT_EQ(gHooks.at(1), "entry.OnDestroy");
+  // The new scene is built first; the old one's objects go before the new ones go live.
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"build Level", "level.Construct(project)", "entry.OnDisable",
+                                              "entry.OnDestroy", "level.Awake", "level.OnEnable", "level.Start",
+                                              "keeper.Start"}));
   EXPECT_EQ(scenes.LoadedScenes().size(), 1u);
   EXPECT_EQ(scenes.ActiveScene()->Name(), "Level");
   EXPECT_NE(GameObject::Find("keeper"), nullptr);
@@ -119,6 +59,46 @@ TEST_F(SceneTest, UnloadIsAsynchronousAndRefusedForSceneNotLoaded) {
   EXPECT_TRUE(op->IsDone());
   EXPECT_EQ(scenes.GetSceneByName("Level"), nullptr);
   EXPECT_THROW(scenes.LoadSceneAsync("Nowhere", LoadSceneMode::Single), std::invalid_argument);
+}
+
+TEST_F(SceneTest, ABuilderThatFailsLeavesTheGameOnItsSceneAndTheOtherOperationsRun) {
+  scenes.RegisterScene("Broken", 7, [](Scene& scene, Container&) {
+    GameObject::Create("half", scene).AddComponent<Recorder>("half");
+    throw std::runtime_error("level 7 has no platforms");
+  });
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
+  Frames(1);
+  Recorder& level = *GameObject::Find("level")->GetComponent<Recorder>();
+  TestSupport::LogCapture log;
+  Log::ClearUnhandledErrors();
+  gHooks.clear();
+
+  auto broken = scenes.LoadSceneAsync("Broken", LoadSceneMode::Single);
+  auto additive = scenes.LoadSceneAsync("Bootstrap", LoadSceneMode::Additive);
+  bool awaited = false;
+  auto await = [](std::shared_ptr<AsyncOperation> op, bool& flag) -> Task<void> {
+    std::function<bool()> done = [op] { return op->IsDone(); };
+    co_await WaitUntil(done);
+    flag = true;
+  };
+  Task<void> waiting = await(broken, awaited);
+  int updates = level.updates;
+  Frames(1);
+
+  EXPECT_TRUE(awaited);
+  ASSERT_NE(broken->Error(), nullptr);
+  EXPECT_EQ(Log::Describe(broken->Error()), "level 7 has no platforms");
+  EXPECT_EQ(Log::UnhandledErrors(), std::vector<std::string>{"level 7 has no platforms"});
+  EXPECT_TRUE(additive->IsDone());
+  EXPECT_EQ(additive->Error(), nullptr);
+  EXPECT_EQ(scenes.ActiveScene()->Name(), "Level");
+  EXPECT_EQ(scenes.GetSceneByName("Broken"), nullptr);
+  EXPECT_NE(scenes.GetSceneByName("Bootstrap"), nullptr);
+  EXPECT_EQ(level.updates, updates + 1);
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"entry.Construct(project)", "entry.Awake", "entry.OnEnable",
+                                              "entry.Start"}));
+  EXPECT_EQ(AllObjects(), (std::vector<std::string>{"entry", "level"}));
+  Log::ClearUnhandledErrors();
 }
 
 TEST_F(SceneTest, InstantiateCopiesTreeInjectsThenAwakes) {
@@ -294,3 +274,5 @@ TEST_F(SceneTest, ComponentsInChildrenOfAnInactiveObjectAreFoundOnlyWhenAskedFor
     EXPECT_EQ(found, std::vector<Recorder*>{&rec}) << from->Name();
   }
 }
+
+}  // namespace SceneTests

@@ -155,6 +155,63 @@ TEST_F(EventSystemTest, ATemplatesPersistentListenersFollowTheCopy) {
   EXPECT_EQ(counter.hits, 0);
 }
 
+// Counts its hits into a counter that outlives it.
+class HitSink : public ComponentOf<HitSink> {
+ public:
+  void Hit() { ++*hits; }
+  int* hits = nullptr;
+};
+
+TEST_F(EventSystemTest, APersistentListenerWhoseTargetIsGoneIsSkipped) {
+  // A button copied from a template; its listener targets a component outside the template or
+  // one inside it (which the copy's listener follows). Then one component is destroyed.
+  enum class Gone { None, Outside, CopysTarget, Template };
+  struct Case {
+    const char* name;
+    bool targetInTemplate;
+    Gone gone;
+    int outsideHits, copyHits;
+  };
+  const Case cases[] = {
+      {"nothing destroyed", false, Gone::None, 1, 0},
+      {"the outside target destroyed", false, Gone::Outside, 0, 0},
+      {"the copy's own target destroyed", true, Gone::CopysTarget, 0, 0},
+      {"the template destroyed, the copy's target alive", true, Gone::Template, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int outsideHits = 0, templateHits = 0, copyHits = 0;
+    GameObject& outsideObject = Element("outside", {10, 10}).Owner();
+    HitSink& outside = outsideObject.AddComponent<HitSink>();
+    outside.hits = &outsideHits;
+    auto templ = GameObject::CreateTemplate("LevelButton");
+    templ->AddComponent<RectTransform>();
+    HitSink& inTemplate = GameObject::Create("target", &templ->GetTransform()).AddComponent<HitSink>();
+    inTemplate.hits = &templateHits;
+    auto& templateButton = templ->AddComponent<Button>();
+    if (c.targetInTemplate) {
+      templateButton.onClick.AddPersistentListener(inTemplate, &HitSink::Hit);
+    } else {
+      templateButton.onClick.AddPersistentListener(outside, &HitSink::Hit);
+    }
+    GameObject& copy = GameObject::Instantiate(*templ, &_canvas.GetTransform());
+    HitSink& copied = *copy.GetTransform().Find("target")->Owner().GetComponent<HitSink>();
+    copied.hits = &copyHits;
+    if (c.gone == Gone::Outside) GameObject::Destroy(outsideObject);
+    if (c.gone == Gone::CopysTarget) GameObject::Destroy(copied.Owner());
+    if (c.gone == Gone::Template) templ.reset();
+    _engine->RunFrame();
+
+    copy.GetComponent<Button>()->onClick.Invoke();  // ASan sees a call into a freed component
+    EXPECT_EQ(outsideHits, c.outsideHits);
+    EXPECT_EQ(copyHits, c.copyHits);
+    EXPECT_EQ(templateHits, 0);
+    GameObject::Destroy(copy);
+    if (c.gone != Gone::Outside) GameObject::Destroy(outsideObject);
+    _engine->RunFrame();
+  }
+}
+
 class DragRecorder : public ComponentOf<DragRecorder>, public IBeginDragHandler, public IDragHandler,
                      public IEndDragHandler {
  public:

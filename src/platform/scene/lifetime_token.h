@@ -4,8 +4,9 @@
 
 namespace Kiln {
 
-// Lets work that may outlive an object (a tween, a deferred callback) see that it is gone: keep
-// Watch() and test it before touching the object. A copy is a new object with its own token.
+// Lets work that may outlive an object (a tween, a deferred callback, a listener) see that it is
+// gone: keep Watch() and test it before touching the object. A copy is a new object with its own
+// token.
 class LifetimeToken {
  public:
   LifetimeToken() : _token(std::make_shared<char>(0)) {}
