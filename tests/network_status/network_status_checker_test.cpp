@@ -9,6 +9,7 @@
 
 #include "support/local_http_server.h"
 #include "support/log_capture.h"
+#include "support/run_frames_until.h"
 #include "support/test_engine.h"
 
 namespace {
@@ -53,14 +54,7 @@ class NetworkStatusCheckerTest : public ::testing::Test {
         timeout, interval, NetworkStatusPlatform{&engine->Http(), std::move(url), [this] { return reachable; }});
   }
 
-  // Frames of 1/60 s, paced in real time so that the server can answer, until `done` holds.
-  void RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      engine->RunFrame();
-      std::this_thread::sleep_for(1ms);
-    }
-  }
+  void RunUntil(const std::function<bool()>& done) { TestSupport::RunFramesUntil(*engine, done); }
 
   bool Probe(NetworkStatusChecker& checker, int timeout = -1) {
     Kiln::Task<bool> test = checker.TestActualConnection(timeout);

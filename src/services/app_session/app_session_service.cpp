@@ -10,10 +10,6 @@ namespace Services::AppSession {
 AppSessionService::AppSessionService(std::shared_ptr<Kiln::SignalBus> signalBus, Kiln::PreferenceStore& store)
     : _signalBus(std::move(signalBus)), _store(store) {}
 
-AppSessionService::~AppSessionService() {
-  if (_quitSubscription != 0) _signalBus->Unsubscribe(_quitSubscription);
-}
-
 void AppSessionService::Bootstrap() {
   _quitSubscription =
       _signalBus->Subscribe<AppState::Signals::AppQuitSignal>([this](const AppState::Signals::AppQuitSignal&) { OnQuit(); });

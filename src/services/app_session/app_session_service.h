@@ -15,7 +15,6 @@ class AppSessionService : public IAppSessionService {
   static constexpr const char* kTimeOnQuit = "APP_SESSION/TIME_ON_QUIT";
 
   AppSessionService(std::shared_ptr<Kiln::SignalBus> signalBus, Kiln::PreferenceStore& store);
-  ~AppSessionService() override;
 
   // Listens for the quit, then counts this launch.
   void Bootstrap() override;
@@ -28,7 +27,7 @@ class AppSessionService : public IAppSessionService {
 
   std::shared_ptr<Kiln::SignalBus> _signalBus;
   Kiln::PreferenceStore& _store;
-  Kiln::SubscriptionId _quitSubscription = 0;
+  Kiln::Subscription _quitSubscription;
 };
 
 }  // namespace Services::AppSession

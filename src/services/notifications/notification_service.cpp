@@ -34,7 +34,7 @@ void NotificationService::Initialize() {
 }
 
 void NotificationService::LateDispose() {
-  if (_subscription != 0) _signalBus->Unsubscribe(std::exchange(_subscription, 0));
+  _subscription.Reset();
 }
 
 void NotificationService::CreateNotification(const std::string& title, const std::string& body,

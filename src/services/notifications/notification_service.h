@@ -36,7 +36,7 @@ class NotificationService : public INotificationService, public Kiln::IInitializ
   Kiln::Container& _container;
   std::shared_ptr<Kiln::SignalBus> _signalBus;
   Kiln::Notifications::GameNotificationsManager* _notificationManager = nullptr;
-  Kiln::SubscriptionId _subscription = 0;
+  Kiln::Subscription _subscription;
 };
 
 }  // namespace Services::Notifications

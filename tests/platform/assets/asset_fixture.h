@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/assets/asset_files.h"
+#include "support/run_frames_until.h"
 #include "support/temp_dir.h"
 #include "support/test_engine.h"
 
@@ -23,14 +24,7 @@ class AssetFixture {
   }
   void Remove(const std::string& relative) { std::filesystem::remove(_assets.Path() / relative); }
 
-  // Frames of 1/60 s until `done` holds or 5 s of real time have passed.
-  void RunUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-      engine->RunFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
+  void RunUntil(const std::function<bool()>& done) { RunFramesUntil(*engine, done); }
 
   TestEngine engine;
 
