@@ -135,7 +135,8 @@ TEST_F(NetworkStatusCheckerTest, LosingEveryNetworkTurnsTheStatusOffWithinOneFra
   auto checker = MakeChecker(server.Url(), /*timeout=*/1, /*interval=*/2);
   checker->AddStatusChangeListener(Recorder());
   checker->Start();
-  RunUntil([&] { return server.Requests() == 1; });
+  // The first probe has answered before the network goes.
+  RunUntil([&] { return server.Requests() == 1 && engine->Http().PendingCount() == 0; });
   engine->RunFrame();
   reachable = false;
   engine->RunFrame();

@@ -88,10 +88,14 @@ Task<void> AssetReference::Load() {
     } catch (const std::exception& e) {
       error = e.what();
     }
-    std::lock_guard lock(job->mutex);
-    job->decoded = std::move(decoded);
-    job->error = std::move(error);
-    job->done = true;
+    {
+      std::lock_guard lock(job->mutex);
+      job->decoded = std::move(decoded);
+      job->error = std::move(error);
+      job->done = true;
+    }
+    // SDL keeps its error text per thread; this thread is not SDL's, so it frees its own.
+    SDL_TLSCleanup();
   }).detach();
   co_await WaitUntil([job] { return job->IsDone(); });
 
