@@ -1,12 +1,10 @@
 #include "modal_scene.h"
 
-#include "navigation/queue/queue_navigator_installer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
-#include "ui/modals/modal_templates.h"
+#include "ui/modals/modals_navigator_builder.h"
 #include "ui/navigators_id.h"
-#include "ui/ui_kit.h"
 #include "ui/widgets/settings_widget_builder.h"
 
 namespace UiGameTest {
@@ -29,14 +27,7 @@ ModalScene::ModalScene() {
     _canvas = &canvas.GetTransform();
     _widget = UI::Widgets::BuildSettingsWidget(canvas.GetTransform()).GetComponent<UI::Widgets::SettingsWidget>();
 
-    GameObject& root = UI::Kit::AddStretchedElement(canvas.GetTransform(), UI::NavigatorsId::Modals);
-    auto& installer = root.AddComponent<Corvel::Navigation::Queue::QueueNavigatorInstaller>();
-    installer.SetNavigatorId(UI::NavigatorsId::Modals);
-    Corvel::Navigation::Queue::QueueNavigatorSettings settings;
-    settings.ScreenTemplates = {UI::Modals::BuildNextLevelModalTemplate(), UI::Modals::BuildRestartLevelModalTemplate(),
-                                UI::Modals::BuildSettingsModalTemplate()};
-    installer.SetSettings(std::move(settings));
-    installer.InstallBindings(container);
+    UI::Modals::BuildModalsNavigator(canvas.GetTransform(), container);
   });
   _engine->Scenes().LoadSceneAsync("Modals", Kiln::LoadSceneMode::Single);
   _engine->RunFrame();
