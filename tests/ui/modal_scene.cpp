@@ -11,7 +11,7 @@ namespace UiGameTest {
 
 using Kiln::GameObject;
 
-ModalScene::ModalScene() {
+UiTestBase::UiTestBase() {
   _settingsService = std::make_shared<Services::Settings::SettingsService>(_vibrationService, _audioService,
                                                                           _engine->Prefs());
   _settingsService->Bootstrap();
@@ -19,7 +19,9 @@ ModalScene::ModalScene() {
   project.Bind<Game::IGameService>().FromInstance(_gameService);
   project.Bind<UI::WebPagesSettings>().FromInstance(_webPages);
   project.Bind<Services::Settings::ISettingsService>().FromInstance(_settingsService);
+}
 
+ModalScene::ModalScene() {
   _engine->Scenes().RegisterScene("Modals", 0, [this](Kiln::Scene& scene, Kiln::Container& container) {
     GameObject& canvas = GameObject::Create("Canvas", scene);
     canvas.AddComponent<Kiln::Canvas>();
@@ -38,7 +40,7 @@ Kiln::Container& ModalScene::SceneContainer() {
   return *_engine->Scenes().GetSceneByName("Modals")->GetContainer();
 }
 
-void ModalScene::Click(const Kiln::Button& button) {
+void UiTestBase::Click(const Kiln::Button& button) {
   Kiln::Vec2 centre = button.Owner().GetComponent<Kiln::RectTransform>()->ScreenRect().Center();
   _engine->Events().Pointer(Kiln::PointerPhase::Down, centre);
   _engine->Events().Pointer(Kiln::PointerPhase::Up, centre);
