@@ -16,6 +16,7 @@
 #include "app/configs_installer.h"
 #include "app/quit_signals.h"
 #include "app/scene_builders.h"
+#include "app/scenes/scenes_service_interface.h"
 #include "app/services_installer.h"
 #include "configs/game_config.h"
 #include "game/game_service_interface.h"
@@ -129,6 +130,10 @@ int Run(const App::CommandLine& line) {
                                   std::to_string(*line.level));
     }
     engine.ProjectContainer().Resolve<Game::IGameService>()->TryStartLevel(*line.level);
+  } else {
+    // The level grid opens at once, as the bootstrap's entry point would open it.
+    engine.ProjectContainer().Resolve<App::IScenesService>()->LoadScene(App::Scene::LevelGrid,
+                                                                       Kiln::LoadSceneMode::Single);
   }
   if (script) engine.Input().Play(std::move(*script));
 

@@ -3,22 +3,28 @@
 #include "app/app_entry_point_installer.h"
 #include "app/scenes/avalible_scenes.h"
 #include "game/level/level_scene.h"
+#include "platform/core/log.h"
+#include "ui/level_grid/level_grid_scene.h"
 
 namespace App {
 namespace {
 
 void BuildBootstrap(Kiln::Scene&, Kiln::Container& container) { AppEntryPointInstaller::Install(container); }
 
-// The level grid is built by its own area; until then it is an empty scene.
-void BuildEmpty(Kiln::Scene&, Kiln::Container&) {}
+void Register(Kiln::SceneManager& scenes, Scene scene, Kiln::SceneBuilder build) {
+  const std::string& name = AvalibleScenes::ScenesNamesMap().at(scene);
+  scenes.RegisterScene(name, static_cast<int>(scene), [name, build](Kiln::Scene& built, Kiln::Container& container) {
+    build(built, container);
+    Kiln::Log::Info("Scene loaded: " + name);
+  });
+}
 
 }  // namespace
 
 void RegisterScenes(Kiln::SceneManager& scenes) {
-  const auto& names = AvalibleScenes::ScenesNamesMap();
-  scenes.RegisterScene(names.at(Scene::Bootstrap), static_cast<int>(Scene::Bootstrap), BuildBootstrap);
-  scenes.RegisterScene(names.at(Scene::LevelGrid), static_cast<int>(Scene::LevelGrid), BuildEmpty);
-  scenes.RegisterScene(names.at(Scene::Level), static_cast<int>(Scene::Level), Level::BuildLevelScene);
+  Register(scenes, Scene::Bootstrap, BuildBootstrap);
+  Register(scenes, Scene::LevelGrid, UI::LevelGrid::BuildLevelGridScene);
+  Register(scenes, Scene::Level, Level::BuildLevelScene);
 }
 
 }  // namespace App

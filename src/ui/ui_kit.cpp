@@ -1,5 +1,7 @@
 #include "ui/ui_kit.h"
 
+#include "ui/star_image.h"
+
 namespace UI::Kit {
 
 using Kiln::GameObject;
@@ -23,6 +25,13 @@ Kiln::Image& AddImage(GameObject& element, Kiln::Sprite sprite) {
   auto& image = element.AddComponent<Kiln::Image>();
   image.SetSprite(std::move(sprite));
   return image;
+}
+
+Kiln::Image& AddStar(GameObject& element, Kiln::Sprite sprite) {
+  auto& star = element.AddComponent<StarImage>();
+  star.SetSprite(std::move(sprite));
+  star.raycastTarget = false;
+  return star;
 }
 
 Kiln::Text& AddLabel(Kiln::Transform& parent, const std::string& name, const std::string& text,
@@ -52,5 +61,9 @@ Kiln::Sprite Pill(Kiln::Color color, std::string name) {
 Kiln::Sprite Disc(Kiln::Color color, std::string name) {
   return Kiln::Sprite::Shape(Kiln::SpriteShape::Circle, color, std::move(name));
 }
+
+Kiln::Sprite LitStar() { return Kiln::Sprite::Shape(Kiln::SpriteShape::Rect, kStarLitColor, "star_fill"); }
+
+Kiln::Sprite UnlitStar() { return Kiln::Sprite::Shape(Kiln::SpriteShape::Rect, kStarUnlitColor, "star"); }
 
 }  // namespace UI::Kit

@@ -19,12 +19,14 @@ inline constexpr Kiln::Color kDimColor{0.05f, 0.07f, 0.12f, 0.65f};
 inline constexpr Kiln::Color kPanelColor = Kiln::Color::FromHex(0xFDFBF7);
 inline constexpr Kiln::Color kInkColor = Kiln::Color::FromHex(0x2B3044);
 inline constexpr Kiln::Color kMutedInkColor = Kiln::Color::FromHex(0x7A8099);
-inline constexpr Kiln::Color kAccentColor = Kiln::Color::FromHex(0x3FB37F);
-inline constexpr Kiln::Color kWarmColor = Kiln::Color::FromHex(0xF2994A);
-inline constexpr Kiln::Color kNeutralColor = Kiln::Color::FromHex(0xB8BDCC);
-inline constexpr Kiln::Color kCloseColor = Kiln::Color::FromHex(0xE5576B);
+// The button colours carry white labels at a contrast of at least 4.5:1.
+inline constexpr Kiln::Color kAccentColor = Kiln::Color::FromHex(0x1E7A4E);
+inline constexpr Kiln::Color kWarmColor = Kiln::Color::FromHex(0xB34A12);
+inline constexpr Kiln::Color kNeutralColor = Kiln::Color::FromHex(0x666B7E);
+inline constexpr Kiln::Color kCloseColor = Kiln::Color::FromHex(0xC83A4E);
+inline constexpr Kiln::Color kLinkColor = Kiln::Color::FromHex(0x2A62C2);
 inline constexpr Kiln::Color kStarLitColor = Kiln::Color::FromHex(0xFFC53D);
-inline constexpr Kiln::Color kStarUnlitColor = Kiln::Color::FromHex(0xD9DCE5);
+inline constexpr Kiln::Color kStarUnlitColor = Kiln::Color::FromHex(0xCDD2DE);
 
 // An element under `parent`: anchored at the centre of the parent's rectangle, `size` large, its
 // centre at `position` from there.
@@ -42,7 +44,13 @@ Kiln::Button& AddButton(Kiln::Transform& parent, const std::string& name, Kiln::
                             Kiln::Vec2 size, Kiln::Vec2 position, const std::string& label = {},
                             float labelSize = 34.0f);
 
+// A star slot: an image drawn as a star (see StarImage).
+Kiln::Image& AddStar(Kiln::GameObject& element, Kiln::Sprite sprite);
+
 Kiln::Sprite Pill(Kiln::Color color, std::string name = {});
 Kiln::Sprite Disc(Kiln::Color color, std::string name = {});
+// The sprites of a lit and an unlit star slot.
+Kiln::Sprite LitStar();
+Kiln::Sprite UnlitStar();
 
 }  // namespace UI::Kit

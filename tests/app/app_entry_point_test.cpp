@@ -3,6 +3,7 @@
 #include "app/app_entry_point.h"
 #include "app/app_entry_point_installer.h"
 #include "app/scene_builders.h"
+#include "configs/game_config.h"
 #include "platform/di/signal_bus_installer.h"
 #include "support/test_engine.h"
 
@@ -14,6 +15,8 @@ class AppEntryPointTest : public ::testing::Test {
  protected:
   AppEntryPointTest() {
     RegisterScenes(engine->Scenes());
+    // The level grid lists the configured levels: here none.
+    engine->ProjectContainer().BindInstance(std::make_shared<Configs::GameConfig>());
     bus->DeclareSignal<AppBootstrappedSignal>(true);
   }
   std::string ActiveScene() { return engine->Scenes().ActiveScene()->Name(); }

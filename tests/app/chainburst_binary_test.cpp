@@ -49,6 +49,9 @@ TEST(ChainburstBinaryTest, AHeadlessRunPlaysItsFramesAndQuits) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[info] Quit after 120 frames"), std::string::npos) << run.output;
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "preferences.db"));
+  // Without --level the game opens on the level grid.
+  EXPECT_NE(run.output.find("[info] Scene loaded: LevelGrid"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("[info] Scene loaded: Level\n"), std::string::npos) << run.output;
   // The services the bootstrap sequence needs are not all composed yet; the run says so.
   EXPECT_NE(run.output.find("[error] Bootstrap failed: no binding for "), std::string::npos) << run.output;
 }

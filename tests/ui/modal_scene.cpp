@@ -1,19 +1,17 @@
 #include "modal_scene.h"
 
-#include "navigation/queue/queue_navigator_installer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
-#include "ui/modals/modal_templates.h"
+#include "ui/modals/modals_navigator_builder.h"
 #include "ui/navigators_id.h"
-#include "ui/ui_kit.h"
 #include "ui/widgets/settings_widget_builder.h"
 
 namespace UiGameTest {
 
 using Kiln::GameObject;
 
-ModalScene::ModalScene() {
+UiTestBase::UiTestBase() {
   _settingsService = std::make_shared<Services::Settings::SettingsService>(_vibrationService, _audioService,
                                                                           _engine->Prefs());
   _settingsService->Bootstrap();
@@ -21,7 +19,9 @@ ModalScene::ModalScene() {
   project.Bind<Game::IGameService>().FromInstance(_gameService);
   project.Bind<UI::WebPagesSettings>().FromInstance(_webPages);
   project.Bind<Services::Settings::ISettingsService>().FromInstance(_settingsService);
+}
 
+ModalScene::ModalScene() {
   _engine->Scenes().RegisterScene("Modals", 0, [this](Kiln::Scene& scene, Kiln::Container& container) {
     GameObject& canvas = GameObject::Create("Canvas", scene);
     canvas.AddComponent<Kiln::Canvas>();
@@ -29,14 +29,7 @@ ModalScene::ModalScene() {
     _canvas = &canvas.GetTransform();
     _widget = UI::Widgets::BuildSettingsWidget(canvas.GetTransform()).GetComponent<UI::Widgets::SettingsWidget>();
 
-    GameObject& root = UI::Kit::AddStretchedElement(canvas.GetTransform(), UI::NavigatorsId::Modals);
-    auto& installer = root.AddComponent<Corvel::Navigation::Queue::QueueNavigatorInstaller>();
-    installer.SetNavigatorId(UI::NavigatorsId::Modals);
-    Corvel::Navigation::Queue::QueueNavigatorSettings settings;
-    settings.ScreenTemplates = {UI::Modals::BuildNextLevelModalTemplate(), UI::Modals::BuildRestartLevelModalTemplate(),
-                                UI::Modals::BuildSettingsModalTemplate()};
-    installer.SetSettings(std::move(settings));
-    installer.InstallBindings(container);
+    UI::Modals::BuildModalsNavigator(canvas.GetTransform(), container);
   });
   _engine->Scenes().LoadSceneAsync("Modals", Kiln::LoadSceneMode::Single);
   _engine->RunFrame();
@@ -47,7 +40,7 @@ Kiln::Container& ModalScene::SceneContainer() {
   return *_engine->Scenes().GetSceneByName("Modals")->GetContainer();
 }
 
-void ModalScene::Click(const Kiln::Button& button) {
+void UiTestBase::Click(const Kiln::Button& button) {
   Kiln::Vec2 centre = button.Owner().GetComponent<Kiln::RectTransform>()->ScreenRect().Center();
   _engine->Events().Pointer(Kiln::PointerPhase::Down, centre);
   _engine->Events().Pointer(Kiln::PointerPhase::Up, centre);

@@ -51,15 +51,39 @@ class SilentAudioService : public Services::Audio::IAudioService {
   void SetSFXLevel(float level) override { sfxLevel = level; }
 };
 
-// A scene like the level's interface: a canvas with the settings widget and the modal queue
-// navigator holding the game's three modal templates, published under "ModalsNavigator".
-class ModalScene {
+// An engine with the application services the interface resolves bound in its project
+// container: a recording game service, the real player settings over silent audio, and the web
+// pages' address. Change them through the members.
+class UiTestBase {
  public:
-  // Loads the scene; the services are bound before, so change them through the members.
-  ModalScene();
+  UiTestBase();
 
   Kiln::Engine& Engine() { return *_engine; }
   Kiln::PreferenceStore& Prefs() { return _engine->Prefs(); }
+  // Presses and releases the pointer on the middle of the button, through the event system.
+  void Click(const Kiln::Button& button);
+
+ protected:
+  TestSupport::TestEngine _engine;
+
+ public:
+  std::shared_ptr<RecordingGameService> _gameService = std::make_shared<RecordingGameService>();
+  std::shared_ptr<Services::Vibration::VibrationService> _vibrationService =
+      std::make_shared<Services::Vibration::VibrationService>();
+  std::shared_ptr<SilentAudioService> _audioService = std::make_shared<SilentAudioService>();
+  // The real player-settings service, on the engine's preference store.
+  std::shared_ptr<Services::Settings::SettingsService> _settingsService;
+  std::shared_ptr<UI::WebPagesSettings> _webPages =
+      std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{"https://pages.example/chainburst"});
+};
+
+// A scene like the level's interface: a canvas with the settings widget and the modal queue
+// navigator holding the game's three modal templates, published under "ModalsNavigator".
+class ModalScene : public UiTestBase {
+ public:
+  // Loads the scene.
+  ModalScene();
+
   Kiln::Container& SceneContainer();
   Corvel::Navigation::Queue::QueueNavigator& Navigator() { return *_navigator; }
   UI::Widgets::SettingsWidget& Widget() { return *_widget; }
@@ -72,20 +96,8 @@ class ModalScene {
     _engine->Advance(0.5);
     return *modal;
   }
-  // Presses and releases the pointer on the middle of the button, through the event system.
-  void Click(const Kiln::Button& button);
-
-  std::shared_ptr<RecordingGameService> _gameService = std::make_shared<RecordingGameService>();
-  std::shared_ptr<Services::Vibration::VibrationService> _vibrationService =
-      std::make_shared<Services::Vibration::VibrationService>();
-  std::shared_ptr<SilentAudioService> _audioService = std::make_shared<SilentAudioService>();
-  // The real player-settings service, on the engine's preference store.
-  std::shared_ptr<Services::Settings::SettingsService> _settingsService;
-  std::shared_ptr<UI::WebPagesSettings> _webPages =
-      std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{"https://pages.example/chainburst"});
 
  private:
-  TestSupport::TestEngine _engine;
   Kiln::Transform* _canvas = nullptr;
   UI::Widgets::SettingsWidget* _widget = nullptr;
   std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> _navigator;

@@ -227,11 +227,14 @@ TEST_F(SettingsModalTest, TogglingTwiceLeavesTheSwitchAndItsSpriteAsTheyWere) {
     Kiln::Button* L::*button;
     Kiln::Sprite L::*enabled;
     Kiln::Sprite L::*disabled;
+    Kiln::Text* L::*label;
+    std::string labelName;
   };
   const std::vector<Case> cases = {
-      {"sound", &ISettingsService::GetSoundStatus, &L::soundButton, &L::enableSoundSprite, &L::disableSoundSprite},
+      {"sound", &ISettingsService::GetSoundStatus, &L::soundButton, &L::enableSoundSprite, &L::disableSoundSprite,
+       &L::soundLabel, "Music"},
       {"vibration", &ISettingsService::GetVibrationStatus, &L::vibrationButton, &L::enableVibrationSprite,
-       &L::disableVibrationSprite},
+       &L::disableVibrationSprite, &L::vibrationLabel, "Vibration"},
   };
   // One switch on and one off, so each sprite is seen chosen from either state.
   _settingsService->SetVibrationStatus(false);
@@ -240,11 +243,15 @@ TEST_F(SettingsModalTest, TogglingTwiceLeavesTheSwitchAndItsSpriteAsTheyWere) {
     SCOPED_TRACE(c.name);
     const bool initial = ((*_settingsService).*c.status)();
     auto sprite = [&](bool on) { return on ? layout.*c.enabled : layout.*c.disabled; };
+    // The state is written on the button too, not told by its colour alone.
+    auto label = [&](bool on) { return c.labelName + (on ? ": On" : ": Off"); };
     const Kiln::Button* button = layout.*c.button;
     EXPECT_EQ(Shown(button), sprite(initial));
+    EXPECT_EQ((layout.*c.label)->text, label(initial));
     Click(*button);
     EXPECT_EQ(((*_settingsService).*c.status)(), !initial);
     EXPECT_EQ(Shown(button), sprite(!initial));
+    EXPECT_EQ((layout.*c.label)->text, label(!initial));
     EXPECT_EQ(_audioService->sfxLevel, 1.0f);  // the sound effects keep their switch
     Click(*button);
     EXPECT_EQ(((*_settingsService).*c.status)(), initial);

@@ -32,10 +32,9 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
-#include "navigation/queue/queue_navigator_installer.h"
-#include "ui/modals/modal_templates.h"
-#include "ui/navigators_id.h"
+#include "ui/modals/modals_navigator_builder.h"
 #include "ui/ui_kit.h"
+#include "ui/widgets/level_number_widget.h"
 #include "ui/widgets/settings_widget_builder.h"
 
 namespace App::Level {
@@ -230,12 +229,11 @@ void BuildHud(Kiln::Transform& canvas) {
 
   ProgressBar::Layout layout;
   layout.progressBarImage = &fill;
-  layout.filledStar = Sprite::Shape(SpriteShape::Ball, Kit::kStarLitColor, "star_fill");
-  layout.star = Kit::Disc(Kit::kStarUnlitColor, "star");
+  layout.filledStar = Kit::LitStar();
+  layout.star = Kit::UnlitStar();
   for (int i = 0; i < 3; ++i) {
     GameObject& star = Kit::AddElement(canvas, "Star" + std::to_string(i + 1), {56.0f, 56.0f}, kBarPosition);
-    layout.starImages[i] = &Kit::AddImage(star, layout.star);
-    layout.starImages[i]->raycastTarget = false;
+    layout.starImages[i] = &Kit::AddStar(star, layout.star);
   }
   bar.AddComponent<ProgressBar>(layout);
 
@@ -244,19 +242,6 @@ void BuildHud(Kiln::Transform& canvas) {
   Kit::AddImage(score, Kit::Pill(Color(0.0f, 0.0f, 0.0f, 0.25f))).raycastTarget = false;
   auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 34.0f, Kiln::kWhite, kScoreSize);
   score.AddComponent<PlayerScoresWidget>(&text);
-}
-
-// The modal queue navigator over the whole interface, with the game's three modals.
-void BuildModalsNavigator(Kiln::Transform& canvas, Kiln::Container& container) {
-  GameObject& root = UI::Kit::AddStretchedElement(canvas, UI::NavigatorsId::Modals);
-  auto& installer = root.AddComponent<Corvel::Navigation::Queue::QueueNavigatorInstaller>();
-  installer.SetNavigatorId(UI::NavigatorsId::Modals);
-  Corvel::Navigation::Queue::QueueNavigatorSettings settings;
-  settings.ScreenTemplates = {Share(UI::Modals::BuildNextLevelModalTemplate()),
-                              Share(UI::Modals::BuildRestartLevelModalTemplate()),
-                              Share(UI::Modals::BuildSettingsModalTemplate())};
-  installer.SetSettings(std::move(settings));
-  installer.InstallBindings(container);
 }
 
 }  // namespace
@@ -303,8 +288,9 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   canvasObject.AddComponent<Kiln::Canvas>();
   canvasObject.AddComponent<Kiln::RectTransform>().Stretch();
   BuildHud(canvasObject.GetTransform());
+  UI::Widgets::BuildLevelNumberWidget(canvasObject.GetTransform());
   UI::Widgets::BuildSettingsWidget(canvasObject.GetTransform());
-  BuildModalsNavigator(canvasObject.GetTransform(), container);
+  UI::Modals::BuildModalsNavigator(canvasObject.GetTransform(), container);
 
   LevelInstaller::Authored authored;
   authored.playerBall = &playerBall;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "navigation/queue/queue_navigator.h"
+#include "platform/core/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
 
@@ -22,6 +23,7 @@ void DefaultModal::HandleCloseButtonClick() {
 }
 
 void DefaultModal::OnAppear(std::function<void()> onComplete) {
+  Kiln::Log::Info("Modal shown: " + Owner().Name());
   KillAnimation();
   _frame.wrapper->interactable = true;
   _frame.wrapper->alpha = kHiddenAlpha;

@@ -54,14 +54,10 @@ std::array<Kiln::Image*, 3> AddStars(Kiln::Transform& parent, float y, const Kil
   std::array<Kiln::Image*, 3> stars{};
   for (int i = 0; i < 3; ++i) {
     GameObject& star = Kit::AddElement(parent, "Star" + std::to_string(i), kStarSize, {(i - 1) * kStarSpacing, y});
-    stars[i] = &Kit::AddImage(star, sprite);
-    stars[i]->raycastTarget = false;
+    stars[i] = &Kit::AddStar(star, sprite);
   }
   return stars;
 }
-
-Kiln::Sprite LitStar() { return Kiln::Sprite::Shape(Kiln::SpriteShape::Ball, Kit::kStarLitColor, "star_fill"); }
-Kiln::Sprite UnlitStar() { return Kit::Disc(Kit::kStarUnlitColor, "star"); }
 
 template <class Modal>
 Modal& AddModal(ModalShell& shell) {
@@ -78,7 +74,7 @@ std::unique_ptr<GameObject> BuildNextLevelModalTemplate() {
   Kiln::Transform& popup = *shell.content;
   auto& title = Kit::AddLabel(popup, "NextLevelText", "Level complete!", 56.0f, Kit::kInkColor, {480.0f, 80.0f},
                               {0.0f, 180.0f});
-  AddStars(popup, 30.0f, LitStar());
+  AddStars(popup, 30.0f, Kit::LitStar());
   auto& ok = Kit::AddButton(popup, "OkButton", Kit::Pill(Kit::kAccentColor, "ok"), kActionButtonSize,
                             {0.0f, -170.0f}, "Next level");
   AddModal<NextLevelModal>(shell).SetLayout({&ok, &title});
@@ -89,8 +85,8 @@ std::unique_ptr<GameObject> BuildRestartLevelModalTemplate() {
   ModalShell shell = BuildShell("RestartLevelModal", 660.0f);
   Kiln::Transform& popup = *shell.content;
   RestartLevelModal::Layout layout;
-  layout.fillStar = LitStar();
-  layout.star = UnlitStar();
+  layout.fillStar = Kit::LitStar();
+  layout.star = Kit::UnlitStar();
   layout.restartText = &Kit::AddLabel(popup, "RestartText", RestartLevelModal::kNiceTryText, 60.0f, Kit::kInkColor,
                                       {480.0f, 84.0f}, {0.0f, 210.0f});
   layout.stars = AddStars(popup, 70.0f, layout.star);
@@ -118,9 +114,11 @@ std::unique_ptr<GameObject> BuildSettingsModalTemplate() {
   layout.soundButton = &Kit::AddButton(popup, "SoundButton", layout.enableSoundSprite, kToggleSize, {0.0f, 150.0f}, "Music");
   layout.vibrationButton = &Kit::AddButton(popup, "VibrationButton", layout.enableVibrationSprite, kToggleSize,
                                            {0.0f, 25.0f}, "Vibration");
-  layout.privacyPolicyButton = &Kit::AddButton(popup, "PrivacyPolicyButton", Kit::Pill(Kit::kMutedInkColor, "link"),
+  layout.soundLabel = layout.soundButton->Owner().GetComponentInChildren<Kiln::Text>(true);
+  layout.vibrationLabel = layout.vibrationButton->Owner().GetComponentInChildren<Kiln::Text>(true);
+  layout.privacyPolicyButton = &Kit::AddButton(popup, "PrivacyPolicyButton", Kit::Pill(Kit::kLinkColor, "link"),
                                                kLinkSize, {0.0f, -140.0f}, "Privacy Policy", 30.0f);
-  layout.termsOfuseButton = &Kit::AddButton(popup, "TermsOfUseButton", Kit::Pill(Kit::kMutedInkColor, "link"),
+  layout.termsOfuseButton = &Kit::AddButton(popup, "TermsOfUseButton", Kit::Pill(Kit::kLinkColor, "link"),
                                             kLinkSize, {0.0f, -250.0f}, "Terms of Use", 30.0f);
   AddModal<SettingsModal>(shell).SetLayout(layout);
   return std::move(shell.root);

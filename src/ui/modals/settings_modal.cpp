@@ -11,10 +11,11 @@
 namespace UI::Modals {
 namespace {
 
-void ShowSprite(Kiln::Button& button, const Kiln::Sprite& sprite) {
+void ShowState(Kiln::Button& button, const Kiln::Sprite& sprite, Kiln::Text* label, const char* name, bool on) {
   auto* image = button.Owner().GetComponent<Kiln::Image>();
   if (image == nullptr) throw std::logic_error("the button " + button.Owner().Name() + " has no image to show");
   image->SetSprite(sprite);
+  if (label != nullptr) label->text = std::string(name) + (on ? ": On" : ": Off");
 }
 
 }  // namespace
@@ -62,13 +63,15 @@ void SettingsModal::OpenPage(const std::string& path) {
 }
 
 void SettingsModal::RefreshSoundSprite() {
-  ShowSprite(*_layout.soundButton,
-             _settingsService->GetSoundStatus() ? _layout.enableSoundSprite : _layout.disableSoundSprite);
+  bool on = _settingsService->GetSoundStatus();
+  ShowState(*_layout.soundButton, on ? _layout.enableSoundSprite : _layout.disableSoundSprite, _layout.soundLabel,
+            "Music", on);
 }
 
 void SettingsModal::RefreshVibrationSprite() {
-  ShowSprite(*_layout.vibrationButton, _settingsService->GetVibrationStatus() ? _layout.enableVibrationSprite
-                                                                               : _layout.disableVibrationSprite);
+  bool on = _settingsService->GetVibrationStatus();
+  ShowState(*_layout.vibrationButton, on ? _layout.enableVibrationSprite : _layout.disableVibrationSprite,
+            _layout.vibrationLabel, "Vibration", on);
 }
 
 void SettingsModal::RemapReferences(const Kiln::CloneMap& map) {
@@ -77,6 +80,8 @@ void SettingsModal::RemapReferences(const Kiln::CloneMap& map) {
   _layout.vibrationButton = map.Map(_layout.vibrationButton);
   _layout.privacyPolicyButton = map.Map(_layout.privacyPolicyButton);
   _layout.termsOfuseButton = map.Map(_layout.termsOfuseButton);
+  _layout.soundLabel = map.Map(_layout.soundLabel);
+  _layout.vibrationLabel = map.Map(_layout.vibrationLabel);
 }
 
 }  // namespace UI::Modals

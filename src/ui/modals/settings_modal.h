@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/render/sprite.h"
+#include "platform/ui/text.h"
 #include "services/settings/settings_service_interface.h"
 #include "ui/modals/default_modal.h"
 #include "ui/web_pages_settings.h"
@@ -22,6 +23,10 @@ class SettingsModal : public DefaultModal {
     Kiln::Sprite disableSoundSprite;
     Kiln::Sprite enableVibrationSprite;
     Kiln::Sprite disableVibrationSprite;
+    // The toggles' labels: their names followed by the state, ": On" or ": Off", so that the
+    // state does not rest on the colour alone.
+    Kiln::Text* soundLabel = nullptr;
+    Kiln::Text* vibrationLabel = nullptr;
   };
 
   void SetLayout(const Layout& layout) { _layout = layout; }

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+// Plays the game binary in a real X window under Xvfb with the real mouse, driven by xdotool:
+// the grid, level 1, a winning drag and the next-level modal.
+namespace {
+
+using namespace std::chrono_literals;
+
+// A child process started with `arguments`, its output going to `output` (when given).
+class Process {
+ public:
+  Process(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+          const std::optional<std::filesystem::path>& output, int keepFd = -1) {
+    _pid = fork();
+    if (_pid != 0) return;
+    if (output) {
+      int fd = open(output->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(fd, 1);
+      dup2(fd, 2);
+    }
+    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+    unsetenv("SDL_VIDEODRIVER");
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    for (int fd = 3; fd < 256; ++fd) {
+      if (fd != keepFd) close(fd);
+    }
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  ~Process() { Stop(SIGKILL); }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  // Sends `signal` and waits for the end; the exit code, or -1 when it did not exit by itself.
+  int Stop(int signal) {
+    if (_pid <= 0) return _status;
+    kill(_pid, signal);
+    return Wait();
+  }
+  int Wait() {
+    if (_pid <= 0) return _status;
+    int status = 0;
+    waitpid(_pid, &status, 0);
+    _pid = -1;
+    _status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return _status;
+  }
+
+ private:
+  pid_t _pid = -1;
+  int _status = -1;
+};
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Capture(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    pclose(pipe);
+  }
+  return output;
+}
+
+// Starts Xvfb on a free display; the display's name, or nothing when the server cannot start.
+std::optional<std::string> StartXvfb(std::unique_ptr<Process>& server) {
+  int fds[2];
+  if (pipe(fds) != 0) return std::nullopt;
+  server = std::make_unique<Process>(
+      std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x1100x24",
+                               "-nolisten", "tcp"},
+      std::vector<std::string>{}, std::nullopt, fds[1]);
+  close(fds[1]);
+  std::string number;
+  pollfd wait{fds[0], POLLIN, 0};
+  char c = 0;
+  while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (number.empty()) return std::nullopt;
+  return ":" + number;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  // Waits up to `limit` for a log line containing `text` after position `from`.
+  bool WaitFor(const std::string& text, std::chrono::seconds limit, size_t from = 0) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (ReadFile(log).find(text, from) != std::string::npos) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+  // xdotool against the game's window, with positions of the 720x1280 logical screen.
+  void Mouse(const std::string& action, float x = 0, float y = 0) {
+    std::string command = "DISPLAY=" + display + " xdotool ";
+    if (action == "move") {
+      command += "mousemove --window " + window + " " + std::to_string(static_cast<int>(x * scale)) + " " +
+                 std::to_string(static_cast<int>(y * scale));
+    } else {
+      command += action + " 1";
+    }
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::this_thread::sleep_for(60ms);
+  }
+  void ClickAt(float x, float y) {
+    Mouse("move", x, y);
+    Mouse("mousedown");
+    Mouse("mouseup");
+  }
+
+  TestSupport::TempDir dir;
+  std::filesystem::path log = dir / "game.log";
+  std::string display;
+  std::string window;
+  float scale = 1.0f;
+};
+
+TEST_F(WindowTest, TheGridLevelOneAndAWinningDragWithTheRealMouse) {
+  std::unique_ptr<Process> server;
+  std::optional<std::string> started = StartXvfb(server);
+  if (!started) GTEST_SKIP() << "Xvfb cannot start here, so there is no X window to play in";
+  display = *started;
+
+  // Screenshots every half second from the eighth second on; the ones after the modal's entrance show it.
+  std::vector<std::string> arguments = {CHAINBURST_BINARY, "--seed", "1", "--data-dir", (dir / "data").string()};
+  for (int frame = 480; frame <= 3600; frame += 30) {
+    for (const std::string& a : {std::string("--screenshot"), (dir / ("shot_" + std::to_string(frame) + ".png")).string(),
+                                 std::string("--screenshot-frame"), std::to_string(frame)}) {
+      arguments.push_back(a);
+    }
+  }
+  // The X client libraries keep a few allocations to the end, which the leak checker would
+  // count against the game's exit code.
+  Process game(arguments, {"DISPLAY=" + display, "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"}, log);
+  ASSERT_TRUE(WaitFor("Scene loaded: LevelGrid", 30s)) << ReadFile(log);
+  window = Capture("DISPLAY=" + display + " xdotool search --sync --name chainburst | head -n 1");
+  while (!window.empty() && (window.back() == '\n')) window.pop_back();
+  ASSERT_FALSE(window.empty());
+  std::string geometry = Capture("DISPLAY=" + display + " xdotool getwindowgeometry " + window);
+  int width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("Geometry: ") + 10, "%dx%d", &width, &height), 2) << geometry;
+  scale = static_cast<float>(width) / 720.0f;
+  std::this_thread::sleep_for(500ms);
+
+  ClickAt(144, 440);  // level 1 on the first page
+  ASSERT_TRUE(WaitFor("Scene loaded: Level\n", 10s)) << ReadFile(log);
+  // The showers are random: a lost attempt is restarted from its modal, up to three tries.
+  bool won = false;
+  for (int attempt = 0; attempt < 3 && !won; ++attempt) {
+    std::this_thread::sleep_for(700ms);
+    size_t from = ReadFile(log).size();
+    Mouse("move", 360, 760);
+    Mouse("mousedown");
+    for (float x : {340.0f, 315.0f, 300.0f, 289.0f}) Mouse("move", x, 760);
+    Mouse("mouseup");
+    ASSERT_TRUE(WaitFor("Level ", 40s, from)) << ReadFile(log);
+    ASSERT_TRUE(WaitFor("Modal shown: ", 5s, from)) << ReadFile(log);
+    won = ReadFile(log).find("Level won", from) != std::string::npos;
+    if (!won) {
+      std::this_thread::sleep_for(800ms);
+      ClickAt(360, 840);  // the restart modal's restart button
+      ASSERT_TRUE(WaitFor("Scene loaded: Level\n", 10s, from)) << ReadFile(log);
+    }
+  }
+  ASSERT_TRUE(won) << ReadFile(log);
+  size_t shown = ReadFile(log).rfind("Modal shown: NextLevelModal");
+  ASSERT_NE(shown, std::string::npos) << ReadFile(log);
+  // Two screenshots later the entrance (half a second) is over.
+  ASSERT_TRUE(WaitFor("Screenshot saved to ", 10s, shown));
+  size_t first = ReadFile(log).find("Screenshot saved to ", shown);
+  ASSERT_TRUE(WaitFor("Screenshot saved to ", 10s, first + 1));
+  std::string text = ReadFile(log);
+  size_t second = text.find("Screenshot saved to ", first + 1) + std::string("Screenshot saved to ").size();
+  std::string picture = text.substr(second, text.find('\n', second) - second);
+
+  // Window close goes through the engine's quit path: the run ends by itself.
+  EXPECT_EQ(game.Stop(SIGTERM), 0) << ReadFile(log);
+  EXPECT_NE(ReadFile(log).find("[info] Quit after "), std::string::npos);
+
+  SDL_Surface* loaded = IMG_Load(picture.c_str());
+  ASSERT_NE(loaded, nullptr) << picture << ": " << IMG_GetError();
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  auto pixel = [&](int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch;
+    return std::vector<int>{row[4 * x], row[4 * x + 1], row[4 * x + 2]};
+  };
+  auto near = [](std::vector<int> a, std::vector<int> b) {
+    for (int i = 0; i < 3; ++i) {
+      if (std::abs(a[i] - b[i]) > 24) return false;
+    }
+    return true;
+  };
+  // The popup's panel and its green "Next level" button (a lost level's modal has an orange one).
+  float s = static_cast<float>(shot->w) / 720.0f;
+  EXPECT_TRUE(near(pixel(static_cast<int>(120 * s), static_cast<int>(700 * s)), {0xFD, 0xFB, 0xF7})) << picture;
+  EXPECT_TRUE(near(pixel(static_cast<int>(220 * s), static_cast<int>(810 * s)), {0x1E, 0x7A, 0x4E})) << picture;
+  SDL_FreeSurface(shot);
+}
+
+}  // namespace
