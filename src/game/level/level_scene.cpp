@@ -263,11 +263,10 @@ void BuildModalsNavigator(Kiln::Transform& canvas, Kiln::Container& container) {
 
 void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   Kiln::SignalBusInstaller::Install(container);
-  // No ball moves further in one physics step than the band it would have to cross (its
-  // diameter plus the thinnest platform), so discrete collision misses no contact; continuous
-  // collision would cost more than the rest of the step once hundreds of balls rest in a pile.
+  // Balls fall at up to 25 units per second and the player ball flies at up to 60: a discrete
+  // step would let them land inside or below a thin platform and pass through it.
   Kiln::PhysicsSystem& physics = Kiln::PhysicsSystem::Current();
-  physics.World().SetContinuousCollision(false);
+  physics.World().SetContinuousCollision(true);
   // Balls pass through each other: a shower bursts explosive balls, bounces off platforms and
   // floats, while a pile of hundreds of balls touching each other would cost most of a frame.
   const int balls = physics.Layers().NameToLayer("Balls");
