@@ -20,6 +20,7 @@ std::shared_ptr<GameConfig> GameConfig::Load(const std::filesystem::path& file, 
   for (const JsonValue& entry : root.Member("levels").Array()) {
     // Level files live in the levels folder; a name that climbs out of it is an authoring error.
     const std::filesystem::path name = entry.PathInside(levelsDir);
+    config->levelFiles.push_back(levelsDir / name);
     // A broken level file costs that level only: its slot stays (indices name stored progress)
     // and holds no configuration, so the level cannot be started.
     try {

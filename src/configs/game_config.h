@@ -19,6 +19,8 @@ struct GameConfig {
   // Small balls thrown out by each explosive ball when it bursts.
   int32_t spawnBallsCount = 0;
   std::vector<std::shared_ptr<Level::LevelConfig>> levels;
+  // The file each level was read from, in the same order.
+  std::vector<std::filesystem::path> levelFiles;
 
   // Reads the configuration file, whose "levels" member lists level file names under
   // `levelsDir`, and every level file it names. A malformed configuration file throws
