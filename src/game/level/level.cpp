@@ -56,6 +56,7 @@ void Level::Tick() {
   }
   _signalBus->Unsubscribe(_cameraOnFinishSubscription);
   _shouldStartTimer = false;
+  _decided = true;
 }
 
 void Level::LateDispose() {
