@@ -155,23 +155,31 @@ std::vector<JsonValue> JsonValue::Array() const {
   return items;
 }
 
-std::vector<float> JsonValue::Floats(size_t count) const {
+std::vector<JsonValue> JsonValue::Numbers(size_t count) const {
   std::string expected = "expected an array of " + std::to_string(count) + " numbers";
   if (!_value.is_array()) Fail(expected + ", found " + KindOf(_value));
   if (_value.size() != count) Fail(expected + ", found " + std::to_string(_value.size()) + " elements");
-  std::vector<float> out;
-  for (const JsonValue& item : Array()) out.push_back(item.Float());
-  return out;
+  return Array();
+}
+
+float JsonValue::FloatIn(float min, float max) const {
+  float number = Float();
+  if (number < min || number > max) {
+    std::ostringstream text;
+    text << "expected a number from " << min << " to " << max << ", found " << number;
+    Fail(text.str());
+  }
+  return number;
 }
 
 Kiln::Vec2 JsonValue::Vec2() const {
-  auto v = Floats(2);
-  return {v[0], v[1]};
+  auto v = Numbers(2);
+  return {v[0].Float(), v[1].Float()};
 }
 
 Kiln::Vec3 JsonValue::Vec3() const {
-  auto v = Floats(3);
-  return {v[0], v[1], v[2]};
+  auto v = Numbers(3);
+  return {v[0].Float(), v[1].Float(), v[2].Float()};
 }
 
 JsonAsset JsonAsset::Load(const std::filesystem::path& file) {

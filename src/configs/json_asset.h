@@ -28,11 +28,15 @@ class JsonValue {
   int32_t Int() const;
   bool Bool() const;
   float Float() const;
+  // A number from `min` to `max`, both included.
+  float FloatIn(float min, float max) const;
   std::string String() const;
   // A relative path inside `folder` (the path itself is returned relative); an empty, absolute or
   // climbing path ("../x") is an error naming `folder`.
   std::filesystem::path PathInside(const std::filesystem::path& folder) const;
   std::vector<JsonValue> Array() const;
+  // The elements of an array of exactly `count` numbers (not yet read).
+  std::vector<JsonValue> Numbers(size_t count) const;
   Kiln::Vec2 Vec2() const;
   Kiln::Vec3 Vec3() const;
 
@@ -40,7 +44,6 @@ class JsonValue {
 
  private:
   void ExpectObject() const;
-  std::vector<float> Floats(size_t count) const;
 
   const nlohmann::json& _value;
   std::string _file;

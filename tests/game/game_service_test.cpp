@@ -186,3 +186,23 @@ TEST_F(GameServiceTest, ALevelWhoseFileIsBrokenIsNotStarted) {
   EXPECT_EQ(scenes->loads[1].scene, Scene::LevelGrid);
   EXPECT_EQ(service->CurrentLevel(), 1);
 }
+
+TEST_F(GameServiceTest, ReplayingAnEarlierLevelNeverMovesTheHighestReachedLevelBack) {
+  struct Case {
+    int levelIndex;
+    int lastSelected;
+    int replayed;
+  };
+  for (const Case& c : {Case{2, 4, 0}, Case{2, 4, 3}, Case{0, 3, 1}, Case{1, 2, 2}}) {
+    Prefs().SetInt(GameService::kLevelIndexKey, c.levelIndex);
+    Prefs().SetInt(GameService::kLastSelectedLevelKey, c.lastSelected);
+    auto service = NewService();
+    service->TryStartLevel(c.replayed);
+    service->FinishLevel();
+    EXPECT_EQ(Prefs().GetInt(GameService::kLastSelectedLevelKey, -1), c.lastSelected)
+        << "replaying " << c.replayed << " with last selected " << c.lastSelected;
+    service->TryStartNextLevel();
+    service->FinishLevel();
+    EXPECT_GE(Prefs().GetInt(GameService::kLastSelectedLevelKey, -1), c.lastSelected);
+  }
+}

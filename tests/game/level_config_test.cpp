@@ -71,6 +71,19 @@ TEST(LevelConfigTest, MalformedLevelFilesNameTheFileTheMemberAndWhatWasExpected)
       {LevelText(replace(kPlatform, "\"balls\"", "\"bals\"")), "member \"platforms[0].bals\" is not known"},
       // The camera scrolls down to the lowest platform: a level needs one.
       {LevelText(""), "member \"platforms\": expected at least one platform"},
+      // Values out of their bounds: a box of no size, a level kilometres deep, a ball far off.
+      {LevelText(replace(kPlatform, "[2, 0.5, 1]", "[2, 0, 1]")),
+       "member \"platforms[0].scale[1]\": expected a number from 0.05 to 10, found 0"},
+      {LevelText(replace(kPlatform, "[1.5, -2]", "[1.5, -5000]")),
+       "member \"platforms[0].position[1]\": expected a number from -200 to 50, found -5000"},
+      {LevelText(replace(kPlatform, "[1.5, -2]", "[-21, -2]")),
+       "member \"platforms[0].position[0]\": expected a number from -20 to 20, found -21"},
+      {LevelText(replace(kPlatform, "[0, 0, 30]", "[0, 0, 720]")),
+       "member \"platforms[0].rotation[2]\": expected a number from -360 to 360, found 720"},
+      {LevelText(replace(kPlatform, "0.75", "75")),
+       "member \"platforms[0].balls[1].offset\": expected a number from -20 to 20, found 75"},
+      {R"({"playerBallPosition": [0, 900, 0], "platforms": [)" + kPlatform + "]}",
+       "member \"playerBallPosition[1]\": expected a number from -200 to 50, found 900"},
   };
   for (const Case& c : cases) {
     auto file = Write(dir / "level.json", c.text);
@@ -119,6 +132,49 @@ TEST(GameConfigTest, ABrokenLevelFileIsLoggedAndOnlyThatLevelIsLost) {
   EXPECT_NE(log.Lines()[2].find("huge.json: not valid JSON at member \"platforms[0].position[1]\""), std::string::npos);
 }
 
+TEST(LevelConfigTest, TooManyPlatformsOrExplosiveBallsAreRefusedNamingTheLimit) {
+  TestSupport::TempDir dir;
+  std::string platforms;
+  for (size_t i = 0; i <= LevelConfig::kMaxPlatforms; ++i) platforms += (i ? ", " : "") + kPlatform;
+  std::string balls;
+  for (size_t i = 0; i < 60; ++i) balls += (i ? ", " : "") + std::string("{\"offset\": 0}");
+  std::string crowded = R"({"type": "Static", "position": [0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1], "balls": [)" +
+                        balls + "]}";
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {LevelText(platforms), "member \"platforms\": expected at most 64 platforms, found 65"},
+           {LevelText(crowded + ", " + crowded),
+            "member \"platforms[1].balls\": brings the level above the limit of 100 explosive balls"},
+       }) {
+    try {
+      LevelConfig::Load(Write(dir / "level.json", c.text));
+      ADD_FAILURE() << "accepted " << c.error;
+    } catch (const ConfigError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(GameConfigTest, ALevelOutOfItsBoundsCostsOnlyThatLevel) {
+  TestSupport::TempDir dir;
+  Write(dir / "a.json", LevelText());
+  Write(dir / "flat.json", LevelText(R"({"type": "Static", "position": [0, 0], "rotation": [0, 0, 0], "scale": [0, 1, 1], "balls": []})"));
+  TestSupport::LogCapture log;
+  auto config = GameConfig::Load(Write(dir / "game.json", R"({"spawnBallsCount": 6, "levels": ["a.json", "flat.json", "a.json"]})"),
+                                 dir.Path());
+  ASSERT_EQ(config->levels.size(), 3u);
+  EXPECT_NE(config->levels[0], nullptr);
+  EXPECT_EQ(config->levels[1], nullptr);
+  EXPECT_NE(config->levels[2], nullptr);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0], "[error] " + (dir / "flat.json").string() +
+                                ": member \"platforms[0].scale[0]\": expected a number from 0.05 to 10, found 0; level 2 "
+                                "cannot be played");
+}
+
 TEST(GameConfigTest, ABadEntryIsNamed) {
   TestSupport::TempDir dir;
   Write(dir / "broken.json", "{");
@@ -135,6 +191,11 @@ TEST(GameConfigTest, ABadEntryIsNamed) {
   EXPECT_NE(error(R"({"spawnBallsCount": 6.5, "levels": []})").find("member \"spawnBallsCount\": expected an integer, found a number"),
             std::string::npos);
   EXPECT_NE(error(R"({"spawnBallsCount": 4294967296, "levels": []})").find("expected a 32-bit integer"), std::string::npos);
+  // A hundred million balls per burst would freeze the game at the first burst.
+  EXPECT_NE(error(R"({"spawnBallsCount": 100000000, "levels": []})")
+                .find("game.json: member \"spawnBallsCount\": expected a count from 0 to 50, found 100000000"),
+            std::string::npos);
+  EXPECT_NE(error(R"({"spawnBallsCount": -1, "levels": []})").find("expected a count from 0 to 50, found -1"), std::string::npos);
 }
 
 // Values point into their asset's document: reading a temporary asset must not compile.

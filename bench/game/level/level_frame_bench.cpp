@@ -1,5 +1,7 @@
 // One frame of a level full of spawned balls (fixed steps, per-frame and after-frame steps, and
-// drawing into the offscreen target), beside the bare physics step of the same world.
+// drawing into the offscreen target), beside the bare physics step of the same world. The level
+// world steps with continuous collision, as in the game. Only the figures are printed: the
+// game's log lines are dropped.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "game/game_service_interface.h"
 #include "game/level/spawned_ball.h"
 #include "platform/di/signal_bus_installer.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "services/audio/audio_service_installer.h"
 #include "services/settings/settings_service_installer.h"
@@ -24,6 +27,7 @@ namespace {
 class LevelWithBalls {
  public:
   LevelWithBalls(int balls, bool draw) {
+    Kiln::Log::SetSink([](Kiln::LogLevel, const std::string&) {});
     _dir = std::filesystem::temp_directory_path() / ("chainburst-bench-" + std::to_string(balls));
     std::filesystem::remove_all(_dir);
     Kiln::EngineOptions options;
@@ -91,7 +95,7 @@ void BM_BareStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelFrameDrawn)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareStep)->Arg(100)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameDrawn)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareStep)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

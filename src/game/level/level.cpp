@@ -55,6 +55,7 @@ void Level::Tick() {
   }
   _cameraOnFinishSubscription.Reset();
   _shouldStartTimer = false;
+  _decided = true;
 }
 
 void Level::LateDispose() {

@@ -18,6 +18,14 @@ namespace App::Level {
 // The referee of one level: counts the bursts and, after a countdown that the last burst, the
 // player ball reaching the bottom or the camera finishing starts, records a won level and shows
 // the next-level modal, or shows the restart modal with the burst count.
+//
+// Two rules of the countdown look like slips and are not:
+// - The countdown starts at kStartTimer and a trigger only sets its own time once a countdown
+//   has run out, so the first countdown of a level always lasts 3 s whatever armed it, and a
+//   later trigger never extends a running one.
+// - A decision removes only some subscriptions: a lost level keeps hearing BallOnBottomSignal
+//   and a won one BallExplodedSignal. A later trigger of the kept one arms a fresh countdown
+//   (its own 5 s) and the decision is taken, and its modal shown, again.
 class Level : public Kiln::ITickable, public Kiln::ILateDisposable {
  public:
   static constexpr float kStartTimer = 3.0f;
@@ -37,6 +45,8 @@ class Level : public Kiln::ITickable, public Kiln::ILateDisposable {
   void LateDispose() override;
 
   int32_t ExplodedBallsCount() const { return _explodedBallsCount; }
+  // The countdown has run out once and the level's result is shown.
+  bool IsDecided() const { return _decided; }
 
  private:
   void HandleBallExplosion();
@@ -53,6 +63,7 @@ class Level : public Kiln::ITickable, public Kiln::ILateDisposable {
   int32_t _explosionBallsCount = 0;
   float _timer = kStartTimer;
   bool _shouldStartTimer = false;
+  bool _decided = false;
   std::array<Services::Audio::AudioSourceType, 3> _ballExplosionSources{
       Services::Audio::AudioSourceType::BallExplosion1, Services::Audio::AudioSourceType::BallExplosion2,
       Services::Audio::AudioSourceType::BallExplosion3};

@@ -17,8 +17,7 @@ using Kiln::Vec3;
 void LevelGenerator::Construct(Kiln::Container& container) {
   _levelConfig = container.Resolve<Configs::Level::LevelConfig>();
   _explosiveBallFactory = container.Resolve<ExplosiveBall::Factory>();
-  _platformFactory = container.Resolve<App::Platform::Platform::Factory>();
-  _bouncyPlatformFactory = container.Resolve<App::Platform::BouncyPlatform::Factory>();
+  _platformFactory = container.Resolve<PlatformFactory>();
   _playerBall = container.Resolve<App::Player::PlayerBall>();
 }
 
@@ -66,9 +65,7 @@ void LevelGenerator::Build() {
   _playerBall->GetTransform().SetPosition(_levelConfig->playerBallPosition);
 
   for (const Configs::Level::Platform& record : _levelConfig->platforms) {
-    Kiln::Transform& platform = record.type == Configs::Level::PlatformType::Static
-                                          ? _platformFactory->Create().GetTransform()
-                                          : _bouncyPlatformFactory->Create().GetTransform();
+    Kiln::Transform& platform = _platformFactory->Create(record.type).GetTransform();
     platform.SetPosition(Vec3(record.position.x, record.position.y, 0.0f));
     // Only the turn about z shows in the plane; x and y are kept with it as authored.
     Vec3 euler = platform.LocalEulerAngles();

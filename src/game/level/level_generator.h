@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "game/level/bouncy_platform.h"
 #include "game/level/explosive_ball.h"
-#include "game/level/platform.h"
+#include "game/level/platform_factory.h"
 #include "configs/level/level_config.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/scene/component.h"
@@ -37,7 +36,7 @@ class LevelGenerator : public Kiln::ComponentOf<LevelGenerator> {
   LevelGenerator() = default;
   explicit LevelGenerator(const Bounds& bounds) : _bounds(bounds) {}
 
-  // Takes the level's configuration, the explosive-ball, platform and bouncy-platform factories
+  // Takes the level's configuration, the explosive-ball and platform factories
   // and the scene's player ball.
   void Construct(Kiln::Container& container) override;
   // Runs SetupWalls and the build, before the level's first update. (Not at Awake: the scene
@@ -55,8 +54,7 @@ class LevelGenerator : public Kiln::ComponentOf<LevelGenerator> {
   Bounds _bounds;
   std::shared_ptr<Configs::Level::LevelConfig> _levelConfig;
   std::shared_ptr<ExplosiveBall::Factory> _explosiveBallFactory;
-  std::shared_ptr<App::Platform::Platform::Factory> _platformFactory;
-  std::shared_ptr<App::Platform::BouncyPlatform::Factory> _bouncyPlatformFactory;
+  std::shared_ptr<PlatformFactory> _platformFactory;
   std::shared_ptr<App::Player::PlayerBall> _playerBall;
 };
 

@@ -1,9 +1,7 @@
 #include "game/level/level_installer.h"
 
-#include "game/level/bouncy_platform.h"
 #include "game/level/explosive_ball.h"
 #include "game/level/level.h"
-#include "game/level/platform.h"
 #include "game/level/spawned_ball.h"
 #include "game/player/level_signals.h"
 #include "game/player/player_ball.h"
@@ -43,10 +41,8 @@ void LevelInstaller::InstallBindings(Kiln::Scene& scene, Kiln::Container& contai
 void LevelInstaller::BindFactories(Kiln::Scene& scene, Kiln::Container& container) {
   container.Bind<ExplosiveBall::Factory>().FromInstance(
       std::make_shared<ExplosiveBall::Factory>(_authored.explosiveBallTemplate, scene, container));
-  container.Bind<App::Platform::Platform::Factory>().FromInstance(
-      std::make_shared<App::Platform::Platform::Factory>(_authored.staticPlatformTemplate, scene, container));
-  container.Bind<App::Platform::BouncyPlatform::Factory>().FromInstance(
-      std::make_shared<App::Platform::BouncyPlatform::Factory>(_authored.bouncyPlatformTemplate, scene, container));
+  container.Bind<PlatformFactory>().FromInstance(
+      std::make_shared<PlatformFactory>(_authored.platformTemplates, scene, container));
   container.Bind<SpawnedBall::Factory>().FromInstance(
       std::make_shared<SpawnedBall::Factory>(_authored.spawnedBallTemplate, scene, container));
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/level/platform_factory.h"
 #include "platform/di/container.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -13,15 +14,16 @@ class PlayerBall;
 namespace App::Level {
 
 // Composes the level scene's container: the level signals, the referee, the scene's player ball
-// and the factories of the four authored templates.
+// and the factories of the authored templates (spawned ball, explosive ball, one per platform
+// type).
 class LevelInstaller {
  public:
   struct Authored {
     App::Player::PlayerBall* playerBall = nullptr;
     std::shared_ptr<const Kiln::GameObject> spawnedBallTemplate;
     std::shared_ptr<const Kiln::GameObject> explosiveBallTemplate;
-    std::shared_ptr<const Kiln::GameObject> staticPlatformTemplate;
-    std::shared_ptr<const Kiln::GameObject> bouncyPlatformTemplate;
+    // The template of every platform type.
+    PlatformFactory::Templates platformTemplates;
   };
 
   explicit LevelInstaller(Authored authored) : _authored(std::move(authored)) {}

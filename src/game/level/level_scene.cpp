@@ -48,27 +48,90 @@ using Kiln::SpriteShape;
 using Kiln::Vec2;
 using Kiln::Vec3;
 
-// World layout: a portrait view 18 units high; the camera starts at y = -1 and scrolls down to
-// the lowest platform once the ball is launched.
+using Configs::Level::PlatformType;
+
+// Every tuning value of the level scene, in world units, seconds and sorting orders.
+namespace Tuning {
+// The view: a portrait window 18 units high (about 10 wide); the camera starts at y = -1 and,
+// once the ball is launched, scrolls down to the lowest platform at this speed.
 constexpr float kViewHalfHeight = 9.0f;
 constexpr float kCameraStartY = -1.0f;
 constexpr float kCameraScrollSpeed = 1.5f;
+
+// The side walls stand just outside the view. The level generator sets their x and their box
+// height (the distance from 0 to the lowest platform) and keeps their y; their objects are
+// stretched so that they also close the sides above the platforms and below the water.
 constexpr float kWallThickness = 1.0f;
-// The walls keep this height centre; their box height follows the level (the distance from 0 to
-// the lowest platform), and their objects stretch it so that they also close the sides above the
-// platforms and below the water.
 constexpr float kWallCentreY = -5.5f;
 constexpr float kWallStretch = 8.0f;
+// Box heights of the floor and of the ball checker; the generator sets their widths and places
+// them below the lowest platform.
+constexpr float kFloorHeight = 1.0f;
+constexpr float kBallCheckerHeight = 0.5f;
+
+// Balls: radius, mass, bounciness. Shower balls are thrown up by up to kSpawnedUpSpeed and
+// sideways by up to kSpawnedSideSpeed units per second.
 constexpr float kPlayerBallRadius = 0.4f;
+constexpr float kPlayerBallMass = 1.0f;
+constexpr float kPlayerBallBounciness = 0.35f;
 constexpr float kSpawnedBallRadius = 0.17f;
+constexpr float kSpawnedBallMass = 0.2f;
+constexpr float kSpawnedBallBounciness = 0.45f;
+constexpr float kSpawnedUpSpeed = 9.0f;
+constexpr float kSpawnedSideSpeed = 7.0f;
+constexpr float kBallFriction = 0.2f;
 constexpr float kExplosiveBallRadius = 0.35f;
+
+// Platforms: a level's `scale` multiplies this template size (3 wide, 0.3 thick).
 constexpr Vec3 kPlatformTemplateScale{3.0f, 0.3f, 1.0f};
+constexpr float kPlatformFriction = 0.3f;
+constexpr float kPlatformCornerRadius = 0.5f;
+constexpr float kStaticBounciness = 0.0f;
+constexpr float kBouncyBounciness = 0.9f;
+
+// The aim preview: kDots dots kDotSpacing seconds of flight apart, shrinking from the full dot
+// size to kDotMinScale of it; each dot is a light disc on a dark rim, readable on the whole sky.
+constexpr int kDots = 14;
+constexpr float kDotSpacing = 0.05f;
+constexpr float kDotSize = 0.26f;
+constexpr float kDotRim = 0.07f;
+constexpr float kDotMinScale = 0.55f;
+
+// A burst: a shower of sparks and a short flash that swells and fades where it happened.
+constexpr int kFlashes = 8;
+constexpr float kFlashSize = 1.6f;
+constexpr float kFlashSeconds = 0.18f;
+
+// The water: its rectangle in the water object's space (the generator puts the object 3 units
+// below the lowest platform), reaching past the side walls by this factor of the view's half
+// height so that no gap shows at the view's edges; surface points and pre-made splashes.
+constexpr float kWaterHalfWidthFactor = 0.75f;
+constexpr float kWaterTop = 1.0f;
+constexpr float kWaterBottom = -7.0f;
+constexpr int kWaterQuality = 48;
+constexpr int kSplashPrecache = 12;
+
+// Sorting orders, back to front.
+constexpr int kPlatformOrder = 5;
+constexpr int kExplosiveGlowOrder = 8;
+constexpr int kExplosiveCoreOrder = 10;
+constexpr int kSpawnedBallOrder = 20;
+constexpr int kDotOrder = 25;
+constexpr int kPlayerBallOrder = 30;
+constexpr int kSparksOrder = 40;
+constexpr int kFlashOrder = 41;
+constexpr int kBubblesOrder = 44;
+constexpr int kDropsOrder = 45;
+}  // namespace Tuning
 
 constexpr Color kSkyTop = Color::FromHex(0x2E3A6E);
 constexpr Color kSkyBottom = Color::FromHex(0x7FC8D6);
 constexpr Color kPlayerBallColor = Color::FromHex(0xFFFFFF);
+constexpr Color kDotColor = Color(1.0f, 1.0f, 1.0f, 0.95f);
+constexpr Color kDotRimColor = Color::FromHex(0x1B2142, 0.75f);
 constexpr Color kExplosiveCore = Color::FromHex(0x3A2340);
 constexpr Color kExplosiveGlow = Color::FromHex(0xFF5E7E, 0.55f);
+constexpr Color kFlashColor = Color::FromHex(0xFFF6C8);
 constexpr Color kStaticPlatformColor = Color::FromHex(0xF4EBDD);
 constexpr Color kBouncyPlatformColor = Color::FromHex(0x46D39A);
 const std::vector<Color> kSpawnedPalette = {Color::FromHex(0xFF5E7E), Color::FromHex(0xFFC53D), Color::FromHex(0x4DD6FF),
@@ -85,11 +148,9 @@ SpriteRenderer& AddSprite(GameObject& object, Sprite sprite, Vec2 size, Color co
   return renderer;
 }
 
-Kiln::BoxCollider2D& AddBox(Kiln::Scene& scene, const std::string& name, Vec2 size, Vec3 position,
-                                  bool trigger) {
+Kiln::BoxCollider2D& AddBox(Kiln::Scene& scene, const std::string& name, Vec2 size, bool trigger) {
   GameObject& object = GameObject::Create(name, scene);
   object.SetLayer(Layer("Walls"));
-  object.GetTransform().SetPosition(position);
   auto& box = object.AddComponent<Kiln::BoxCollider2D>();
   box.SetSize(size);
   box.SetTrigger(trigger);
@@ -102,30 +163,33 @@ Kiln::Rigidbody2D& AddBall(GameObject& object, float radius, float mass, float b
   auto& circle = object.AddComponent<Kiln::CircleCollider2D>();
   circle.SetRadius(radius);
   circle.SetBounciness(bounciness);
-  circle.SetFriction(0.2f);
+  circle.SetFriction(Tuning::kBallFriction);
   return body;
 }
 
 std::shared_ptr<const GameObject> Share(std::unique_ptr<GameObject> object) { return std::shared_ptr<const GameObject>(std::move(object)); }
 
 std::shared_ptr<const GameObject> BuildSpawnedBallTemplate() {
+  using namespace Tuning;
   auto ball = GameObject::CreateTemplate("SpawnedBall");
   ball->SetLayer(Layer("Balls"));
-  AddBall(*ball, kSpawnedBallRadius, 0.2f, 0.45f);
+  AddBall(*ball, kSpawnedBallRadius, kSpawnedBallMass, kSpawnedBallBounciness);
   auto& sprite = AddSprite(*ball, Sprite::Shape(SpriteShape::Ball), {2 * kSpawnedBallRadius, 2 * kSpawnedBallRadius},
-                           kSpawnedPalette.front(), 20);
-  ball->AddComponent<SpawnedBall>(9.0f, 7.0f, &sprite, kSpawnedPalette);
+                           kSpawnedPalette.front(), kSpawnedBallOrder);
+  ball->AddComponent<SpawnedBall>(kSpawnedUpSpeed, kSpawnedSideSpeed, &sprite, kSpawnedPalette);
   return Share(std::move(ball));
 }
 
 std::shared_ptr<const GameObject> BuildExplosiveBallTemplate() {
+  using namespace Tuning;
   auto ball = GameObject::CreateTemplate("ExplosiveBall");
   ball->SetLayer(Layer("Platforms"));
   ball->AddComponent<Kiln::CircleCollider2D>().SetRadius(kExplosiveBallRadius);
   float d = 2 * kExplosiveBallRadius;
-  AddSprite(*ball, Sprite::Shape(SpriteShape::Circle), {d * 1.45f, d * 1.45f}, kExplosiveGlow, 8);
-  AddSprite(*ball, Sprite::Shape(SpriteShape::Circle), {d * 1.12f, d * 1.12f}, kExplosiveGlow.WithAlpha(0.9f), 9);
-  AddSprite(*ball, Sprite::Shape(SpriteShape::Ball), {d, d}, kExplosiveCore, 10);
+  AddSprite(*ball, Sprite::Shape(SpriteShape::Circle), {d * 1.45f, d * 1.45f}, kExplosiveGlow, kExplosiveGlowOrder);
+  AddSprite(*ball, Sprite::Shape(SpriteShape::Circle), {d * 1.12f, d * 1.12f}, kExplosiveGlow.WithAlpha(0.9f),
+            kExplosiveGlowOrder + 1);
+  AddSprite(*ball, Sprite::Shape(SpriteShape::Ball), {d, d}, kExplosiveCore, kExplosiveCoreOrder);
   ball->AddComponent<ExplosiveBall>();
   return Share(std::move(ball));
 }
@@ -134,37 +198,54 @@ template <class Marker>
 std::shared_ptr<const GameObject> BuildPlatformTemplate(const std::string& name, Color color, float bounciness) {
   auto platform = GameObject::CreateTemplate(name);
   platform->SetLayer(Layer("Platforms"));
-  platform->GetTransform().SetLocalScale(kPlatformTemplateScale);
+  platform->GetTransform().SetLocalScale(Tuning::kPlatformTemplateScale);
   auto& box = platform->AddComponent<Kiln::BoxCollider2D>();
   box.SetBounciness(bounciness);
-  box.SetFriction(0.3f);
-  AddSprite(*platform, Sprite::RoundedRect(0.5f), {1.0f, 1.0f}, color, 5);
+  box.SetFriction(Tuning::kPlatformFriction);
+  AddSprite(*platform, Sprite::RoundedRect(Tuning::kPlatformCornerRadius), {1.0f, 1.0f}, color, Tuning::kPlatformOrder);
   platform->AddComponent<Marker>();
   return Share(std::move(platform));
 }
 
+// The template of every platform type; moving platforms are built as bouncy ones (nothing moves
+// a platform).
+PlatformFactory::Templates BuildPlatformTemplates() {
+  auto bouncy = BuildPlatformTemplate<App::Platform::BouncyPlatform>("BouncyPlatform", kBouncyPlatformColor,
+                                                                      Tuning::kBouncyBounciness);
+  return {
+      {PlatformType::Static,
+       BuildPlatformTemplate<App::Platform::Platform>("StaticPlatform", kStaticPlatformColor, Tuning::kStaticBounciness)},
+      {PlatformType::Bouncy, bouncy},
+      {PlatformType::Moving, bouncy},
+  };
+}
+
 App::Player::PlayerBall& BuildPlayerBall(Kiln::Scene& scene) {
+  using namespace Tuning;
+  // The level generator puts it at the level's start position.
   GameObject& ball = GameObject::Create("PlayerBall", scene);
   ball.SetLayer(Layer("Balls"));
-  ball.GetTransform().SetPosition(Vec3(0.0f, 5.0f, 0.0f));
   // It waits in place until the first launch.
-  AddBall(ball, kPlayerBallRadius, 1.0f, 0.35f).SetBodyType(Kiln::BodyType::Kinematic);
-  AddSprite(ball, Sprite::Shape(SpriteShape::Ball), {2 * kPlayerBallRadius, 2 * kPlayerBallRadius}, kPlayerBallColor, 30);
+  AddBall(ball, kPlayerBallRadius, kPlayerBallMass, kPlayerBallBounciness).SetBodyType(Kiln::BodyType::Kinematic);
+  AddSprite(ball, Sprite::Shape(SpriteShape::Ball), {2 * kPlayerBallRadius, 2 * kPlayerBallRadius}, kPlayerBallColor,
+            kPlayerBallOrder);
 
   GameObject& dots = GameObject::Create("TrajectoryDots", &ball.GetTransform());
   auto dot = GameObject::CreateTemplate("Dot");
-  AddSprite(*dot, Sprite::Shape(SpriteShape::Circle), {0.22f, 0.22f}, Color(1.0f, 1.0f, 1.0f, 0.85f), 25);
+  AddSprite(*dot, Sprite::Shape(SpriteShape::Circle), {kDotSize + kDotRim, kDotSize + kDotRim}, kDotRimColor, kDotOrder);
+  AddSprite(*dot, Sprite::Shape(SpriteShape::Circle), {kDotSize, kDotSize}, kDotColor, kDotOrder + 1);
 
   auto& trajectory = ball.AddComponent<App::Player::Trajectory>();
-  trajectory.SetDotsNumber(14);
+  trajectory.SetDotsNumber(kDots);
   trajectory.SetDotsParent(&dots);
   trajectory.SetDotTemplate(std::shared_ptr<GameObject>(std::move(dot)));
-  trajectory.SetDotSpacing(0.05f);
-  trajectory.SetDotScales(0.35f, 1.0f);
+  trajectory.SetDotSpacing(kDotSpacing);
+  trajectory.SetDotScales(kDotMinScale, 1.0f);
   return ball.AddComponent<App::Player::PlayerBall>();
 }
 
-GameObject& BuildExplosionEffect(Kiln::Scene& scene) {
+void BuildExplosionEffect(Kiln::Scene& scene) {
+  using namespace Tuning;
   GameObject& effect = GameObject::Create("Explosions", scene);
   auto& particles = effect.AddComponent<Kiln::ParticleSystem>();
   particles.startLifetime = {0.4f, 0.9f};
@@ -174,14 +255,22 @@ GameObject& BuildExplosionEffect(Kiln::Scene& scene) {
   particles.gravityModifier = 0.6f;
   particles.coneAngle = 180.0f;
   particles.emitRadius = 0.25f;
-  particles.sortingOrder = 40;
-  effect.AddComponent<ExplosionEffect>();
-  return effect;
+  particles.sortingOrder = kSparksOrder;
+  ExplosionEffect::Settings settings;
+  settings.flashSize = kFlashSize;
+  settings.flashSeconds = kFlashSeconds;
+  for (int i = 0; i < kFlashes; ++i) {
+    GameObject& flash = GameObject::Create("Flash", scene);
+    settings.flashes.push_back(&AddSprite(flash, Sprite::Shape(SpriteShape::Circle), {1.0f, 1.0f}, kFlashColor, kFlashOrder));
+    flash.SetActive(false);
+  }
+  effect.AddComponent<ExplosionEffect>(std::move(settings));
 }
 
 // The water below the lowest platform (placed by the level generator): a rippling surface, a
 // bobbing buoyancy and splashes of drops and bubbles.
 GameObject& BuildWater(Kiln::Scene& scene) {
+  using namespace Tuning;
   auto splash = GameObject::CreateTemplate("Splash");
   auto& fx = splash->AddComponent<App::Water::Water2DSplashFX>();
   auto& drops = GameObject::Create("Drops", &splash->GetTransform()).AddComponent<Kiln::ParticleSystem>();
@@ -191,7 +280,7 @@ GameObject& BuildWater(Kiln::Scene& scene) {
   drops.startColor = {Color::FromHex(0xE8FBFF), Color::FromHex(0x9FE3F5)};
   drops.gravityModifier = 1.0f;
   drops.coneAngle = 35.0f;
-  drops.sortingOrder = 45;
+  drops.sortingOrder = kDropsOrder;
   auto& bubbles = GameObject::Create("Bubbles", &splash->GetTransform()).AddComponent<Kiln::ParticleSystem>();
   bubbles.startLifetime = {0.6f, 1.2f};
   bubbles.startSpeed = {0.3f, 1.0f};
@@ -199,19 +288,19 @@ GameObject& BuildWater(Kiln::Scene& scene) {
   bubbles.startColor = {Color(1.0f, 1.0f, 1.0f, 0.7f), Color(0.8f, 0.95f, 1.0f, 0.5f)};
   bubbles.coneAngle = 60.0f;
   bubbles.emitRadius = 0.3f;
-  bubbles.sortingOrder = 44;
+  bubbles.sortingOrder = kBubblesOrder;
   fx.DropParticles = &drops;
   fx.BubbleParticles = &bubbles;
 
   GameObject& water = GameObject::Create("Water", scene);
   water.SetLayer(Layer("Water"));
   auto& surface = water.AddComponent<App::Water::DynamicWater2D>();
-  float halfWidth = kViewHalfHeight * 0.75f;
-  surface.bound = {.top = 1.0f, .right = halfWidth, .bottom = -7.0f, .left = -halfWidth};
-  surface.quality = 48;
+  const float halfWidth = kViewHalfHeight * kWaterHalfWidthFactor;
+  surface.bound = {.top = kWaterTop, .right = halfWidth, .bottom = kWaterBottom, .left = -halfWidth};
+  surface.quality = kWaterQuality;
   auto& effects = water.AddComponent<App::Water::Water2DEffects>();
   effects.SplashFXTemplate = std::shared_ptr<GameObject>(std::move(splash));
-  effects.SplashFXPrecache = 12;
+  effects.SplashFXPrecache = kSplashPrecache;
   return water;
 }
 
@@ -248,11 +337,10 @@ void BuildHud(Kiln::Transform& canvas) {
 
 void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   Kiln::SignalBusInstaller::Install(container);
-  // No ball moves further in one physics step than the band it would have to cross (its
-  // diameter plus the thinnest platform), so discrete collision misses no contact; continuous
-  // collision would cost more than the rest of the step once hundreds of balls rest in a pile.
+  // Balls fall at up to 25 units per second and the player ball flies at up to 60: a discrete
+  // step would let them land inside or below a thin platform and pass through it.
   Kiln::PhysicsSystem& physics = Kiln::PhysicsSystem::Current();
-  physics.World().SetContinuousCollision(false);
+  physics.World().SetContinuousCollision(true);
   // Balls pass through each other: a shower bursts explosive balls, bounces off platforms and
   // floats, while a pile of hundreds of balls touching each other would cost most of a frame.
   const int balls = physics.Layers().NameToLayer("Balls");
@@ -260,20 +348,23 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
 
   // The camera goes live first: the level generator fits the walls to its view.
   GameObject& cameraObject = GameObject::Create("Main Camera", scene);
-  cameraObject.GetTransform().SetPosition(Vec3(0.0f, kCameraStartY, -10.0f));
+  cameraObject.GetTransform().SetPosition(Vec3(0.0f, Tuning::kCameraStartY, -10.0f));
   auto& camera = cameraObject.AddComponent<Kiln::Camera>();
-  camera.orthographicSize = kViewHalfHeight;
+  camera.orthographicSize = Tuning::kViewHalfHeight;
   camera.backgroundColor = kSkyTop;
   camera.gradientBottom = kSkyBottom;
   auto& follow = cameraObject.AddComponent<App::Player::CameraFollow>();
-  follow.SetSmoothSpeed(kCameraScrollSpeed);
+  follow.SetSmoothSpeed(Tuning::kCameraScrollSpeed);
 
   LevelGenerator::Bounds bounds;
-  bounds.leftWall = &AddBox(scene, "LeftWall", {kWallThickness, 1.0f}, {-5.0f, kWallCentreY, 0.0f}, false);
-  bounds.rightWall = &AddBox(scene, "RightWall", {kWallThickness, 1.0f}, {5.0f, kWallCentreY, 0.0f}, false);
-  for (auto* wall : {bounds.leftWall, bounds.rightWall}) wall->GetTransform().SetLocalScale({1.0f, kWallStretch, 1.0f});
-  bounds.floor = &AddBox(scene, "Floor", {1.0f, 1.0f}, {0.0f, -20.0f, 0.0f}, false);
-  bounds.ballChecker = &AddBox(scene, "BallChecker", {1.0f, 0.5f}, {0.0f, -16.0f, 0.0f}, true);
+  bounds.leftWall = &AddBox(scene, "LeftWall", {Tuning::kWallThickness, 1.0f}, false);
+  bounds.rightWall = &AddBox(scene, "RightWall", {Tuning::kWallThickness, 1.0f}, false);
+  for (auto* wall : {bounds.leftWall, bounds.rightWall}) {
+    wall->GetTransform().SetPosition({0.0f, Tuning::kWallCentreY, 0.0f});
+    wall->GetTransform().SetLocalScale({1.0f, Tuning::kWallStretch, 1.0f});
+  }
+  bounds.floor = &AddBox(scene, "Floor", {1.0f, Tuning::kFloorHeight}, false);
+  bounds.ballChecker = &AddBox(scene, "BallChecker", {1.0f, Tuning::kBallCheckerHeight}, true);
   bounds.waterTransform = &BuildWater(scene).GetTransform();
 
   App::Player::PlayerBall& playerBall = BuildPlayerBall(scene);
@@ -296,8 +387,7 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   authored.playerBall = &playerBall;
   authored.spawnedBallTemplate = BuildSpawnedBallTemplate();
   authored.explosiveBallTemplate = BuildExplosiveBallTemplate();
-  authored.staticPlatformTemplate = BuildPlatformTemplate<App::Platform::Platform>("StaticPlatform", kStaticPlatformColor, 0.0f);
-  authored.bouncyPlatformTemplate = BuildPlatformTemplate<App::Platform::BouncyPlatform>("BouncyPlatform", kBouncyPlatformColor, 0.9f);
+  authored.platformTemplates = BuildPlatformTemplates();
   LevelInstaller(std::move(authored)).InstallBindings(scene, container);
 }
 

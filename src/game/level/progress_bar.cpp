@@ -11,7 +11,7 @@
 namespace App::Level {
 
 void ProgressBar::Construct(Kiln::Container& container) {
-  container.Resolve<Level>();
+  _level = container.Resolve<Level>();
   _levelConfig = container.Resolve<Configs::Level::LevelConfig>();
   _subscription = container.Resolve<Kiln::SignalBus>()->Subscribe<BallExplodedSignal>(
       [this](const BallExplodedSignal&) { HandleBallExplosion(); });
@@ -40,7 +40,10 @@ float ProgressBar::GetProgressValue(float value) const {
   return value * 100.0f / _thresholds[2];
 }
 
-void ProgressBar::HandleBallExplosion() { _explodedBallsCount += 1; }
+void ProgressBar::HandleBallExplosion() {
+  if (_level->IsDecided()) return;
+  _explodedBallsCount += 1;
+}
 
 void ProgressBar::UpdateProgressBar(float score) {
   _previousExplodedBallsCount = score;

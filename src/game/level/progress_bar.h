@@ -13,9 +13,12 @@
 
 namespace App::Level {
 
+class Level;
+
 
 // The level's progress: a bar filled with the share of burst explosive balls and three stars lit
-// at one third, two thirds and all of them. Display only; the stored stars are decided elsewhere.
+// at one third, two thirds and all of them, until the level is decided. Display only; the stored
+// stars are decided elsewhere.
 class ProgressBar : public Kiln::ComponentOf<ProgressBar>, public Kiln::ILateDisposable {
  public:
   static constexpr float kFillSeconds = 0.2f;
@@ -30,7 +33,7 @@ class ProgressBar : public Kiln::ComponentOf<ProgressBar>, public Kiln::ILateDis
   ProgressBar() = default;
   explicit ProgressBar(Layout layout) : _layout(std::move(layout)) {}
 
-  // Takes the level (not kept), the level's configuration and the signal bus.
+  // Takes the level, the level's configuration and the signal bus.
   void Construct(Kiln::Container& container) override;
   void Start() override;
   void Update() override;
@@ -54,6 +57,9 @@ class ProgressBar : public Kiln::ComponentOf<ProgressBar>, public Kiln::ILateDis
   int32_t _explodedBallsCount = 0;
   std::array<float, 3> _thresholds{};
   std::array<bool, 3> _achieved{};
+  // Bursts after the level's decision are not counted: the stars on screen stay those of the
+  // result that was stored and shown.
+  std::shared_ptr<Level> _level;
   std::shared_ptr<Configs::Level::LevelConfig> _levelConfig;
   // Ends with the object even when no container runs the late-dispose hook.
   Kiln::Subscription _subscription;

@@ -13,7 +13,8 @@ class ISettingsService {
   virtual void SetSFXStatus(bool isEnabled) = 0;
   // The stored switches; off when never stored.
   virtual bool GetVibrationStatus() = 0;
-  // The music switch.
+  // Answers the music switch, not the sound effects' one, despite its name: the settings modal's
+  // one sound button shows and toggles music. The name is kept because callers know it by it.
   virtual bool GetSoundStatus() = 0;
 };
 

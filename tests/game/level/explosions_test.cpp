@@ -81,6 +81,17 @@ TEST_F(ExplosionsTest, BallHittingAnExplosiveBallBurstsItOnceAtTheHittersPositio
   EXPECT_EQ(GetLevel().ExplodedBallsCount(), 1);
 }
 
+TEST_F(ExplosionsTest, AnExplosiveBallHitByTwoBallsInOneStepBurstsOnce) {
+  LoadWithSignalLog(MakeLevel({1}));
+  Vec3 target = FindAll<ExplosiveBall>().at(0)->GetTransform().Position();
+  // Side by side above it, falling together: both touch it in the same step.
+  DropBall(target + Vec3(-0.1f, 0.8f, 0.0f));
+  DropBall(target + Vec3(0.1f, 0.8f, 0.0f));
+  engine->Advance(1.0);
+  EXPECT_EQ(signals.size(), 1u);
+  EXPECT_EQ(GetLevel().ExplodedBallsCount(), 1);
+}
+
 TEST_F(ExplosionsTest, EachBurstSpawnsTheConfiguredShowerAtTheHittersPosition) {
   gameConfig->spawnBallsCount = 5;
   LoadWithSignalLog(MakeLevel({1}));
@@ -164,6 +175,20 @@ TEST_F(ProgressBarTest, BurstsWithinOneFrameShowWithOneFillAnimation) {
   engine->Advance(0.3);
   EXPECT_FLOAT_EQ(Fill(), 0.3f);
   EXPECT_EQ(engine->Tweens().RunningCount(), 0u);
+}
+
+TEST_F(ProgressBarTest, BurstsAfterALossLightNoMoreStarsThanTheRestartModalShows) {
+  LoadLevel(MakeLevel({3}));
+  FireExplosion();
+  FireExplosion();
+  Bus().Fire(App::Level::CameraOnFinishSignal{});
+  engine->Advance(3.2);
+  ASSERT_NE(dynamic_cast<UI::Modals::RestartLevelModal*>(Modals().Current()), nullptr);
+  // A ball of the last shower lands on the last explosive ball after the decision.
+  FireExplosion();
+  engine->Advance(0.3);
+  EXPECT_EQ(Lit(), (std::vector<bool>{true, true, false}));
+  EXPECT_FLOAT_EQ(Fill(), 2.0f / 3.0f);
 }
 
 TEST_F(ProgressBarTest, LevelWithoutExplosiveBallsShowsAFullBar) {

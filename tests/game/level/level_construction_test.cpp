@@ -75,10 +75,13 @@ void BuildGeneratorScene(Kiln::Scene& scene, Kiln::Container& container) {
   explosive->AddComponent<App::Level::ExplosiveBall>();
   container.BindInstance(std::make_shared<App::Level::ExplosiveBall::Factory>(
       std::shared_ptr<const GameObject>(std::move(explosive)), scene, container));
-  container.BindInstance(std::make_shared<App::Platform::Platform::Factory>(
-      MarkedTemplate<App::Platform::Platform>("StaticPlatform", kPlatformTemplateScale), scene, container));
-  container.BindInstance(std::make_shared<App::Platform::BouncyPlatform::Factory>(
-      MarkedTemplate<App::Platform::BouncyPlatform>("BouncyPlatform", {1.0f, 1.0f, 1.0f}), scene, container));
+  auto bouncy = MarkedTemplate<App::Platform::BouncyPlatform>("BouncyPlatform", {1.0f, 1.0f, 1.0f});
+  container.BindInstance(std::make_shared<App::Level::PlatformFactory>(
+      App::Level::PlatformFactory::Templates{
+          {PlatformType::Static, MarkedTemplate<App::Platform::Platform>("StaticPlatform", kPlatformTemplateScale)},
+          {PlatformType::Bouncy, bouncy},
+          {PlatformType::Moving, bouncy}},
+      scene, container));
 
   GameObject::Create("Level", scene).AddComponent<App::Level::LevelGenerator>(bounds);
 }

@@ -17,6 +17,18 @@ TEST_F(CameraFollowTest, BeforeLaunchTheCameraStaysButABallAlreadyAtTheBottomIsR
   EXPECT_EQ(cameraOnFinish, 0);
 }
 
+// The ball's height and whether it counts as at the bottom (the lowest platform is at -6).
+class BottomMarginTest : public LevelSceneTest, public ::testing::WithParamInterface<std::pair<float, int>> {};
+
+TEST_P(BottomMarginTest, TheBallIsAtTheBottomOnlyMoreThanOneUnitBelowTheLowestPlatform) {
+  Load({.ballPosition = {0.0f, GetParam().first}});
+  for (int i = 0; i < 4; ++i) engine->RunFrame(kFrame);
+  EXPECT_EQ(ballOnBottom, GetParam().second);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, BottomMarginTest,
+                         ::testing::Values(std::pair{-6.5f, 0}, std::pair{-7.0f, 0}, std::pair{-7.05f, 1}));
+
 TEST_F(CameraFollowTest, ScrollsDownAfterLaunchAndFinishesOnceInTheFrameAfterPassingTheBottom) {
   Load({.cameraY = 0.5f});
   engine->RunFrame(kFrame);

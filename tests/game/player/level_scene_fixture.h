@@ -57,7 +57,9 @@ class LevelSceneTest : public ::testing::Test {
 
       GameObject& ballObject = GameObject::Create("PlayerBall", scene);
       ballObject.GetTransform().SetPosition({options.ballPosition, 0.0f});
+      // As the level scene builds it: waiting kinematic until launched.
       rigidbody = &ballObject.AddComponent<Rigidbody2D>();
+      rigidbody->SetBodyType(BodyType::Kinematic);
       ballObject.AddComponent<CircleCollider2D>().SetRadius(0.25f);
       dots = &GameObject::Create("Dots", scene);
       trajectory = &ballObject.AddComponent<Trajectory>();

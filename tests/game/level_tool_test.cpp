@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+struct ToolRun {
+  int exitCode;
+  std::string output;
+};
+
+ToolRun RunTool(const std::string& arguments) {
+  std::string command = std::string("'") + CHAINBURST_LEVELS + "' " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {-1, "cannot start " + command};
+  std::string output;
+  char buffer[4096];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+std::string Level(const std::string& platform) {
+  return R"({"playerBallPosition": [0, 5, 0], "platforms": [)" + platform + "]}";
+}
+
+}  // namespace
+
+TEST(LevelToolTest, NamesTheFileAndMemberOfEveryLevelThatFailsItsChecks) {
+  TestSupport::TempDir dir;
+  const std::string good =
+      R"({"type": "Static", "position": [0, -6], "rotation": [0, 0, 0], "scale": [1, 1, 1], "balls": [{"offset": 0}]})";
+  Write(dir / "good.json", Level(good));
+  Write(dir / "wide.json",
+        Level(R"({"type": "Static", "position": [4, -6], "rotation": [0, 0, 0], "scale": [1, 1, 1], "balls": []})"));
+  Write(dir / "stray.json",
+        Level(R"({"type": "Static", "position": [0, -6], "rotation": [0, 0, 0], "scale": [1, 1, 1], "balls": [{"offset": 2.5}]})"));
+  Write(dir / "flat.json",
+        Level(R"({"type": "Static", "position": [0, -6], "rotation": [0, 0, 0], "scale": [1, 0, 1], "balls": []})"));
+  Write(dir / "game.json",
+        R"({"spawnBallsCount": 8, "levels": ["good.json", "absent.json", "wide.json", "stray.json", "flat.json"]})");
+
+  ToolRun run = RunTool("--config '" + (dir / "game.json").string() + "' --levels '" + dir.Path().string() + "'");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  const std::string folder = dir.Path().string() + "/";
+  for (const std::string& expected : {
+           folder + "good.json: no recorded drag",
+           folder + "absent.json: cannot be read",
+           folder + "wide.json: member \"platforms[0]\": reaches from x = 2.50 to 5.50, outside the view's",
+           folder + "stray.json: member \"platforms[0].balls[0]\": stands at x = 2.50, beside its platform",
+           folder + "flat.json: member \"platforms[0].scale[1]\": expected a number from 0.05 to 10, found 0",
+           std::string("5 level(s) failed"),
+       }) {
+    EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+  }
+}
+
+TEST(LevelToolTest, SearchRecordsADragThatTheReplayWinsWithEverySeed) {
+  TestSupport::TempDir dir;
+  Write(dir / "easy.json",
+        Level(R"({"type": "Static", "position": [0, -7], "rotation": [0, 0, 0], "scale": [1.6, 1, 1], "balls": [{"offset": -0.8}, {"offset": 0}, {"offset": 0.8}]})"));
+  Write(dir / "game.json", R"({"spawnBallsCount": 8, "levels": ["easy.json"]})");
+  const std::string where = "--config '" + (dir / "game.json").string() + "' --levels '" + dir.Path().string() + "'";
+
+  ToolRun search = RunTool("--search --angles 4 --lengths 80:160:80 " + where);
+  EXPECT_EQ(search.exitCode, 0) << search.output;
+  EXPECT_NE(search.output.find("easy.json: 3 explosive balls on 1 platforms: difficulty "), std::string::npos)
+      << search.output;
+  ASSERT_TRUE(std::filesystem::exists(dir / "easy.drag.json")) << search.output;
+
+  ToolRun replay = RunTool(where);
+  EXPECT_EQ(replay.exitCode, 0) << replay.output;
+  EXPECT_NE(replay.output.find("easy.json: wins: seed 1 won"), std::string::npos) << replay.output;
+
+  ToolRun usage = RunTool("--angles 0");
+  EXPECT_EQ(usage.exitCode, 2);
+  EXPECT_NE(usage.output.find("--angles expects a whole number of at least 1"), std::string::npos) << usage.output;
+}

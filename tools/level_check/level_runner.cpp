@@ -1,0 +1,164 @@
+#include "level_runner.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "game/game_service_interface.h"
+#include "game/level/explosive_ball.h"
+#include "game/level/level.h"
+#include "game/level/level_scene.h"
+#include "game/player/player_ball.h"
+#include "navigation/queue/queue_navigator.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/layer_mask.h"
+#include "platform/render/camera.h"
+#include "services/audio/audio_service_interface.h"
+#include "services/vibration/vibration_service_interface.h"
+#include "ui/navigators_id.h"
+
+namespace LevelTool {
+namespace {
+
+class CountingGameService : public Game::IGameService {
+ public:
+  int32_t CurrentLevel() const override { return 0; }
+  void TryStartLevel(int32_t) override {}
+  void TryStartNextLevel() override {}
+  void FinishLevel() override { ++finishes; }
+  void RestartLevel() override {}
+  void ExitLevel() override {}
+  int finishes = 0;
+};
+
+class SilentAudioService : public Services::Audio::IAudioService {
+ public:
+  Kiln::AudioSourceComponent* GetSource(Services::Audio::AudioSourceType) override { return nullptr; }
+  void ReleaseSource(Kiln::AudioSourceComponent&) override {}
+  void SetMusicLevel(float) override {}
+  void SetSFXLevel(float) override {}
+};
+
+class NoVibrationService : public Services::Vibration::IVibrationService {
+ public:
+  bool IsAvailable() const override { return false; }
+  void Vibrate(Kiln::Haptics::HapticType) override {}
+  void SetVibrationAvailability(bool) override {}
+};
+
+// A fresh engine with the level scene and its services, on a data folder of its own; the
+// world, the random numbers and the clock start anew, so a run depends only on its inputs.
+class LevelEngine {
+ public:
+  LevelEngine(std::shared_ptr<Configs::GameConfig> config, uint64_t seed) {
+    static std::atomic<int> runs{0};
+    _dataDir = std::filesystem::temp_directory_path() /
+               ("chainburst-levels-" + std::to_string(getpid()) + "-" + std::to_string(runs++));
+    Kiln::EngineOptions options;
+    options.dataDir = _dataDir;
+    options.seed = seed;
+    _engine = std::make_unique<Kiln::Engine>(options);
+    Kiln::Container& project = _engine->ProjectContainer();
+    project.BindInstance(std::move(config));
+    project.Bind<Game::IGameService>().FromInstance(game);
+    project.Bind<Services::Audio::IAudioService>().FromInstance(std::make_shared<SilentAudioService>());
+    project.Bind<Services::Vibration::IVibrationService>().FromInstance(std::make_shared<NoVibrationService>());
+    _engine->Scenes().RegisterScene("Level", 2, App::Level::BuildLevelScene);
+  }
+  ~LevelEngine() {
+    _engine.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(_dataDir, ignored);
+  }
+
+  void Load(const std::shared_ptr<Configs::Level::LevelConfig>& level) {
+    _engine->Scenes().LoadSceneAsync("Level", Kiln::LoadSceneMode::Single,
+                                     [level](Kiln::Container& c) { c.BindInstance(level); });
+  }
+  Kiln::Engine& operator*() { return *_engine; }
+  Kiln::Engine* operator->() { return _engine.get(); }
+  Kiln::Container& Scene() { return *_engine->Scenes().ActiveScene()->GetContainer(); }
+
+  std::shared_ptr<CountingGameService> game = std::make_shared<CountingGameService>();
+
+ private:
+  std::filesystem::path _dataDir;
+  std::unique_ptr<Kiln::Engine> _engine;
+};
+
+std::string Number(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+}  // namespace
+
+Outcome LevelRunner::Play(const std::shared_ptr<Configs::Level::LevelConfig>& level, const Kiln::ScriptedInput& script,
+                          uint64_t seed) const {
+  LevelEngine engine(_config, seed);
+  engine.Load(level);
+  engine->Input().Play(script);
+  engine->RunFrame();
+  auto referee = engine.Scene().Resolve<App::Level::Level>();
+  auto modals = engine.Scene().Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals);
+  while (!modals->Current() && engine->Loop().Time().time < kGiveUpSeconds) engine->RunFrame();
+  return {engine.game->finishes > 0, referee->ExplodedBallsCount(), engine->Loop().Time().time};
+}
+
+std::vector<LayoutProblem> LevelRunner::LayoutProblems(const std::shared_ptr<Configs::Level::LevelConfig>& level) const {
+  LevelEngine engine(_config, 1);
+  engine.Load(level);
+  // The level is built at its first frame; its colliders take their placement at the next step.
+  engine->RunFrame();
+  engine->RunFrame();
+  const Kiln::Camera& camera = *Kiln::Camera::Main();
+  const float halfWidth = camera.OrthographicHalfWidth();
+  const float viewTop = camera.GetTransform().Position().y + camera.OrthographicHalfHeight();
+  std::vector<LayoutProblem> problems;
+  auto checkInside = [&](const std::string& member, Kiln::Bounds bounds) {
+    if (bounds.min.x < -halfWidth || bounds.max.x > halfWidth) {
+      problems.push_back({member, "reaches from x = " + Number(bounds.min.x) + " to " + Number(bounds.max.x) +
+                                      ", outside the view's " + Number(-halfWidth) + " to " + Number(halfWidth)});
+    }
+    if (bounds.max.y > viewTop) {
+      problems.push_back({member, "reaches up to y = " + Number(bounds.max.y) + ", above the view's top " + Number(viewTop)});
+    }
+  };
+
+  // The generator builds platforms and their balls in the order of the file.
+  std::vector<Kiln::Collider2D*> platforms;
+  std::vector<Kiln::Collider2D*> balls;
+  for (auto& root : engine->Scenes().ActiveScene()->Roots()) {
+    if (root->GetComponent<App::Level::ExplosiveBall>()) {
+      balls.push_back(root->GetComponent<Kiln::Collider2D>());
+    } else if (root->Layer() == Kiln::LayerMask::NameToLayer("Platforms")) {
+      platforms.push_back(root->GetComponent<Kiln::Collider2D>());
+    }
+  }
+  size_t ball = 0;
+  for (size_t p = 0; p < level->platforms.size() && p < platforms.size(); ++p) {
+    const std::string member = "platforms[" + std::to_string(p) + "]";
+    const Kiln::Bounds platform = platforms[p]->Bounds();
+    checkInside(member, platform);
+    for (size_t b = 0; b < level->platforms[p].balls.size() && ball < balls.size(); ++b, ++ball) {
+      const std::string ballMember = member + ".balls[" + std::to_string(b) + "]";
+      const Kiln::Bounds bounds = balls[ball]->Bounds();
+      checkInside(ballMember, bounds);
+      const float x = bounds.Center().x;
+      if (x < platform.min.x || x > platform.max.x) {
+        problems.push_back({ballMember, "stands at x = " + Number(x) + ", beside its platform (" + Number(platform.min.x) +
+                                            " to " + Number(platform.max.x) + ")"});
+      }
+    }
+  }
+  auto& playerBall = *engine.Scene().Resolve<App::Player::PlayerBall>();
+  checkInside("playerBallPosition", playerBall.Owner().GetComponent<Kiln::Collider2D>()->Bounds());
+  return problems;
+}
+
+}  // namespace LevelTool
