@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/temp_dir.h"
 
 // Plays the game binary in a real X window under Xvfb with the real mouse, driven by xdotool:
@@ -177,10 +179,15 @@ TEST_F(WindowTest, TheGridLevelOneAndAWinningDragWithTheRealMouse) {
   for (int attempt = 0; attempt < 3 && !won; ++attempt) {
     std::this_thread::sleep_for(700ms);
     size_t from = ReadFile(log).size();
-    Mouse("move", 360, 760);
-    Mouse("mousedown");
-    for (float x : {340.0f, 315.0f, 300.0f, 289.0f}) Mouse("move", x, 760);
-    Mouse("mouseup");
+    // Level 1's recorded winning drag, as the level tool proved it with five seeds.
+    const nlohmann::json drag = nlohmann::json::parse(std::ifstream(std::string(CB_ASSETS_DIR) + "/levels/level_000.drag.json"));
+    for (const nlohmann::json& event : drag.at("events")) {
+      const float x = event.at("x").get<float>(), y = event.at("y").get<float>();
+      const std::string type = event.at("type").get<std::string>();
+      Mouse("move", x, y);
+      if (type == "down") Mouse("mousedown");
+      if (type == "up") Mouse("mouseup");
+    }
     ASSERT_TRUE(WaitFor("Level ", 40s, from)) << ReadFile(log);
     ASSERT_TRUE(WaitFor("Modal shown: ", 5s, from)) << ReadFile(log);
     won = ReadFile(log).find("Level won", from) != std::string::npos;
