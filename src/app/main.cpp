@@ -23,6 +23,7 @@
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/input/scripted_input.h"
+#include "services/app_state/app_state_settings.h"
 #include "ui/web_pages_settings.h"
 
 namespace {
@@ -119,6 +120,8 @@ int Run(const App::CommandLine& line) {
   application.Start([&](Kiln::Container& container) {
     container.BindInstance(std::make_shared<App::AppSettings>(settings));
     container.BindInstance(std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{settings.webPagesBaseUrl}));
+    container.BindInstance(std::make_shared<Services::AppState::AppStateSettings>(
+        Services::AppState::AppStateSettings{settings.probeUrl}));
     configs.Install(container);
     App::ServicesInstaller::Install(container);
   });

@@ -5,7 +5,11 @@
 #include "game/game_service_installer.h"
 #include "input/input_service_installer.h"
 #include "platform/di/signal_bus_installer.h"
+#include "services/app_session/app_session_service_installer.h"
+#include "services/app_state/app_state_service_installer.h"
+#include "services/assets/assets_service_installer.h"
 #include "services/audio/audio_service_installer.h"
+#include "services/notifications/notification_service_installer.h"
 #include "services/settings/settings_service_installer.h"
 #include "services/vibration/vibration_service_installer.h"
 
@@ -14,9 +18,12 @@ namespace App {
 void ServicesInstaller::Install(Kiln::Container& container) {
   Kiln::SignalBusInstaller::Install(container);
   BootstrapServiceInstaller::Install(container);
-  // Rows not bound yet, in their places: AppSessionServiceInstaller, AppStateServiceInstaller,
-  // AssetsServiceInstaller, AdsServicesInstaller, AnalyticsServiceInstaller,
-  // RemoteConfigServiceInstaller, OffersServiceInstaller, NotificationServiceInstaller.
+  Services::AppSession::AppSessionServiceInstaller::Install(container);
+  Services::AppState::AppStateServiceInstaller::Install(container);
+  Services::Assets::AssetsServiceInstaller::Install(container);
+  // Rows not bound yet, in their places: AdsServicesInstaller, AnalyticsServiceInstaller,
+  // RemoteConfigServiceInstaller, OffersServiceInstaller.
+  Services::Notifications::NotificationServiceInstaller::Install(container);
   Services::Vibration::VibrationServiceInstaller::Install(container);
   Services::Audio::AudioServiceInstaller::Install(container);
   Services::Settings::SettingsServiceInstaller::Install(container);
