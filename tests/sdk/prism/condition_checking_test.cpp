@@ -44,15 +44,16 @@ ConditionFacts UserFacts() {
   return facts;
 }
 
-struct SegmentCase {
+// One segment or performed event and whether it fits the user of UserFacts.
+struct RuleCase {
   const char* name;
-  Json segment;
+  Json rule;
   bool fits;
 };
 
 TEST(ConditionCheckingTest, SegmentsCompareThePropertyWithTheirValues) {
   const ConditionFacts facts = UserFacts();
-  const std::vector<SegmentCase> cases = {
+  const std::vector<RuleCase> cases = {
       // set and not_set ask only whether the property exists.
       {"set on a device property without value", SegmentData("string", "geo_city", "set", nullptr), true},
       {"not_set on a device property without value", SegmentData("string", "geo_city", "not_set", nullptr), false},
@@ -127,20 +128,14 @@ TEST(ConditionCheckingTest, SegmentsCompareThePropertyWithTheirValues) {
       {"version component beyond 32 bits", SegmentData("version", "huge_version", "!=", {"1"}), false},
       {"version value component beyond 32 bits", SegmentData("version", "app_version", "!=", {"4294967296"}), false},
   };
-  for (const SegmentCase& c : cases) {
-    EXPECT_EQ(Fits(facts, {c.segment}), c.fits) << c.name;
+  for (const RuleCase& c : cases) {
+    EXPECT_EQ(Fits(facts, {c.rule}), c.fits) << c.name;
   }
 }
 
-struct EventCase {
-  const char* name;
-  Json performedEvent;
-  bool fits;
-};
-
 TEST(ConditionCheckingTest, PerformedEventsCompareTheEventCounter) {
   const ConditionFacts facts = UserFacts();
-  const std::vector<EventCase> cases = {
+  const std::vector<RuleCase> cases = {
       {"not_set for an event never tracked", PerformedEventData("level_lost", "not_set", 0), true},
       {"not_set for a tracked event", PerformedEventData("level_won", "not_set", 0), false},
       {"not_set for a counter of 0", PerformedEventData("never_zero", "not_set", 0), false},
@@ -156,8 +151,8 @@ TEST(ConditionCheckingTest, PerformedEventsCompareTheEventCounter) {
       {"empty operator", PerformedEventData("level_won", "", 3), false},
       {"unknown operator", PerformedEventData("level_won", "==", 3), false},
   };
-  for (const EventCase& c : cases) {
-    EXPECT_EQ(Fits(facts, {}, {c.performedEvent}), c.fits) << c.name;
+  for (const RuleCase& c : cases) {
+    EXPECT_EQ(Fits(facts, {}, {c.rule}), c.fits) << c.name;
   }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -212,6 +214,19 @@ TEST(PrismDocumentTest, AParameterStartsOnItsDocumentDefaultAndKeepsItsValuesByC
   EXPECT_EQ(absent.DefaultValue().Value(), nullptr);
   EXPECT_EQ(absent.SelectedVariant().StringValue(), "");
   EXPECT_EQ(absent.ValuesByConditions().at(9).Value.Value(), nullptr);
+}
+
+TEST(PrismDocumentTest, TheFuzzSeedDocumentsAreValid) {
+  size_t documents = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(PRISM_SEED_CORPUS)) {
+    SCOPED_TRACE(entry.path().string());
+    std::ifstream in(entry.path());
+    const Json document = Json::parse(in);
+    ExperimentAssignments storage(true);
+    EXPECT_FALSE(ResolveDocument(document, PhoneFacts(), storage).parameters.empty());
+    ++documents;
+  }
+  EXPECT_GT(documents, 0u);
 }
 
 }  // namespace
