@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "sdk/prism/document_element.h"
+#include "sdk/prism/document_error.h"
 #include "sdk/prism/document_resolution.h"
 #include "sdk/prism/prism_config.h"
 #include "sdk/prism/resolvers/experiments/experiment_assignments.h"
@@ -94,6 +95,14 @@ TEST(PrismConfigTest, AnswersSelectedValuesAndZeroForUnknownKeys) {
   EXPECT_FALSE(config.HasValue("Offers"));
   EXPECT_EQ(config.GetValue("missing").StringValue(), "0");
   EXPECT_EQ(config.GetValue("missing").LongValue(), 0);
+}
+
+TEST(PrismConfigTest, TwoParametersOfOneKeyCannotMakeAConfiguration) {
+  std::vector<KestrelSdk::Prism::Parameters::Parameter> parameters;
+  for (const Json& data : {PrismTest::ParameterData("k", 1), PrismTest::ParameterData("k", 2)}) {
+    parameters.emplace_back(KestrelSdk::Prism::DocumentElement(data));
+  }
+  EXPECT_THROW(PrismConfig{std::move(parameters)}, KestrelSdk::Prism::PrismDocumentError);
 }
 
 }  // namespace
