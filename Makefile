@@ -1,6 +1,7 @@
 # make run   - install what is missing, build, start the game (headless demo without a display)
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmarks
+# make fuzz  - build the libFuzzer targets and fuzz the Prism document path (FUZZ_SECONDS, default 600)
 
 JOBS ?= $(shell nproc)
 # clang 19 over libstdc++: GCC 12 miscompiles temporaries inside co_await expressions.
@@ -8,8 +9,10 @@ CXX_COMPILER ?= clang++-19
 CMAKE_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=$(CXX_COMPILER)
 RELEASE_DIR := build/release
 TEST_DIR := build/sanitize
+FUZZ_DIR := build/fuzz
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test bench deps build-release build-test clean
+.PHONY: run test bench fuzz deps build-release build-test clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +33,14 @@ test: build-test
 
 bench: build-release
 	@for b in $$(find $(RELEASE_DIR)/bench -type f -executable -name 'bench_*' | sort); do echo "== $$b"; $$b; done
+
+# New inputs go to the build folder; the committed seed corpus stays as it is.
+fuzz: deps
+	@cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCB_FUZZ=ON -DCB_BUILD_TESTS=OFF -DCB_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) --target fuzz_prism -j $(JOBS)
+	@mkdir -p $(FUZZ_DIR)/corpus/prism
+	@$(FUZZ_DIR)/fuzz/fuzz_prism -dict=fuzz/prism.dict -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
+	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus/prism fuzz/corpus/prism
 
 clean:
 	rm -rf build

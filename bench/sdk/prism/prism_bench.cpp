@@ -1,0 +1,124 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/core/random.h"
+#include "sdk/prism/conditions/condition_facts.h"
+#include "sdk/prism/document_resolution.h"
+#include "sdk/prism/prism_config.h"
+#include "sdk/prism/resolvers/experiments/experiment_assignments.h"
+
+namespace {
+
+using KestrelSdk::Prism::Json;
+
+constexpr int kParameters = 1000;
+constexpr int kConditions = 100;
+constexpr int kSegmentsPerCondition = 5;
+constexpr int kExperiments = 50;
+
+Json Segment(int index) {
+  static const Json kSegments[] = {
+      {{"type", "string"}, {"option", "os"}, {"condition", "="}, {"value", {"ios", "android"}}},
+      {{"type", "version"}, {"option", "app_version"}, {"condition", ">="}, {"value", {"1.2"}}},
+      {{"type", "numeric"}, {"option", "level"}, {"condition", "<"}, {"value", {40, 100}}},
+      {{"type", "string"}, {"option", "device_vendor"}, {"condition", "contains"}, {"value", {"sung"}}},
+      {{"type", "string"}, {"option", "geo_city"}, {"condition", "set"}, {"value", nullptr}},
+  };
+  Json segment = kSegments[index % 5];
+  segment["id"] = index;
+  return segment;
+}
+
+// 1,000 parameters with values under three conditions each, 100 conditions of five segments
+// (every fifth one fails for this user), and 50 experiments of three variants.
+std::string DocumentText() {
+  Json conditions = Json::array();
+  for (int c = 0; c < kConditions; ++c) {
+    Json segments = Json::array();
+    for (int s = 0; s < kSegmentsPerCondition; ++s) segments.push_back(Segment(c + s));
+    if (c % 5 == 0) segments[0]["value"] = {"ios"};
+    conditions.push_back({{"id", c + 1}, {"name", "condition"}, {"priority", (c * 37) % kConditions},
+                          {"segments", segments},
+                          {"performed_events", {{{"id", 1}, {"name", "level_won"}, {"count", 2}, {"condition", ">="}}}}});
+  }
+  Json parameters = Json::array();
+  for (int p = 0; p < kParameters; ++p) {
+    Json values = Json::array();
+    for (int v = 0; v < 3; ++v) values.push_back({{"value", p * 10 + v}, {"condition_id", (p + v * 31) % kConditions + 1}});
+    parameters.push_back({{"id", p}, {"key", "parameter_" + std::to_string(p)}, {"value", {{"enabled", true}, {"count", p}}},
+                          {"description", "a parameter"}, {"conditions", values}});
+  }
+  Json experiments = Json::array();
+  for (int e = 0; e < kExperiments; ++e) {
+    Json variants = Json::array();
+    for (int v = 0; v < 3; ++v) {
+      Json overrides = Json::array();
+      for (int k = 0; k < 4; ++k) {
+        overrides.push_back({{"key", "parameter_" + std::to_string((e * 20 + k) % kParameters)}, {"value", v},
+                             {"use_default_value", k == 3}});
+      }
+      variants.push_back({{"id", v + 1}, {"name", "variant"}, {"percentage", v == 0 ? Json(20) : Json(nullptr)},
+                          {"parameters", overrides}});
+    }
+    experiments.push_back({{"id", e + 1}, {"name", "experiment"}, {"description", ""}, {"status", "running"},
+                           {"new_users_only", e % 2 == 0}, {"percentage", 50}, {"variants", variants},
+                           {"segments", {Segment(e)}}, {"performed_events", Json::array()}});
+  }
+  const Json document = {{"remote_config", {{"parameters", parameters}, {"conditions", conditions}}},
+                         {"experiments", experiments}};
+  return document.dump(2);
+}
+
+const KestrelSdk::Prism::Conditions::ConditionFacts& Facts() {
+  static const auto facts = [] {
+    KestrelSdk::Prism::Conditions::ConditionFacts f;
+    for (const char* name : {"app_version", "device_type", "device_vendor", "os", "os_version", "idfa", "idfv", "idfm",
+                             "afid", "device_country", "device_locale", "geo_city", "geo_country"}) {
+      f.SetDeviceProperty(name, "value");
+    }
+    f.SetDeviceProperty("app_version", "1.10.0");
+    f.SetDeviceProperty("device_vendor", "Samsung");
+    f.SetDeviceProperty("os", "android");
+    f.SetUserProperty("level", 12);
+    f.SetEventCounter("level_won", 3);
+    return f;
+  }();
+  return facts;
+}
+
+// What an activation does with the cached document text: parse it, build and resolve it, and
+// make the configuration the game reads.
+void BM_ParseAndResolveDocument(benchmark::State& state) {
+  const std::string text = DocumentText();
+  Kiln::Random::Seed(7);
+  size_t assignments = 0;
+  for (auto _ : state) {
+    KestrelSdk::Prism::Resolvers::Experiments::ExperimentAssignments storage(true);
+    KestrelSdk::Prism::DocumentResolution resolution =
+        KestrelSdk::Prism::ResolveDocument(Json::parse(text), Facts(), storage);
+    assignments += resolution.selected.size();
+    const KestrelSdk::Prism::PrismConfig config(std::move(resolution.parameters));
+    benchmark::DoNotOptimize(config.GetValue("parameter_1").LongValue());
+  }
+  state.counters["assignments"] = benchmark::Counter(static_cast<double>(assignments) / state.iterations());
+  state.SetLabel(std::to_string(text.size() / 1024) + " KiB document");
+}
+BENCHMARK(BM_ParseAndResolveDocument)->Unit(benchmark::kMillisecond);
+
+// The same without the JSON parsing.
+void BM_ResolveParsedDocument(benchmark::State& state) {
+  const Json document = Json::parse(DocumentText());
+  Kiln::Random::Seed(7);
+  for (auto _ : state) {
+    KestrelSdk::Prism::Resolvers::Experiments::ExperimentAssignments storage(true);
+    KestrelSdk::Prism::DocumentResolution resolution = KestrelSdk::Prism::ResolveDocument(document, Facts(), storage);
+    const KestrelSdk::Prism::PrismConfig config(std::move(resolution.parameters));
+    benchmark::DoNotOptimize(config.HasValue("parameter_1"));
+  }
+}
+BENCHMARK(BM_ResolveParsedDocument)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
