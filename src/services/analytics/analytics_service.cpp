@@ -1,0 +1,56 @@
+#include "services/analytics/analytics_service.h"
+
+#include <exception>
+
+#include "analytics/analytics.h"
+
+namespace Services::Analytics {
+
+using Corvel::Analytics::Analytics;
+
+AnalyticsService::AnalyticsService(std::shared_ptr<Configs::AnalyticsConfig> config) : _config(std::move(config)) {}
+
+Kiln::Task<void> AnalyticsService::Bootstrap() {
+  _keys = _config->AndroidAnalyticsKeys();
+  _siphon = std::make_shared<Corvel::Analytics::SiphonModule::SiphonAnalyticsModule>();
+  _amplitude = std::make_shared<Corvel::Analytics::AmplitudeModule::AmplitudeAnalyticsModule>();
+  _appsFlyer = std::make_shared<Corvel::Analytics::AppsFlyerModule::AppsFlyerAnalyticsModule>();
+  _firebase = std::make_shared<Corvel::Analytics::FirebaseModule::FirebaseAnalyticsModule>();
+  _siphon->Initialize();
+  _amplitude->Initialize(_keys.amplitudeApiKey);
+  _appsFlyer->Initialize(_keys.appsFlyerAppId, _keys.appsFlyerDevKey);
+  _firebase->Initialize();
+  Analytics::Initialize();
+  _attributionFill = _appsFlyer->FillAttribution(kAttributionTimeoutSeconds);
+  std::vector<PendingCall> pending = std::move(_deferredEventsPull);
+  _deferredEventsPull.clear();
+  _isInitialized = true;
+  std::exception_ptr firstError;
+  for (PendingCall& call : pending) {
+    try {
+      TrackEvent(std::move(call.category), std::move(call.action), std::move(call.parameters),
+                 std::move(call.options));
+    } catch (...) {
+      if (!firstError) firstError = std::current_exception();
+    }
+  }
+  if (firstError) std::rethrow_exception(firstError);
+  co_return;
+}
+
+void AnalyticsService::TrackEvent(std::string category, std::string action, Corvel::Analytics::ValueMapRef parameters,
+                                  Corvel::Analytics::ConstValueMapRef options) {
+  if (_isInitialized) {
+    Analytics::TrackEvent(category, action, std::move(parameters), options);
+  } else {
+    _deferredEventsPull.push_back({std::move(category), std::move(action), std::move(parameters), std::move(options)});
+  }
+}
+
+void AnalyticsService::LateDispose() {
+  if (!_siphon) return;
+  Analytics::Shutdown();
+  _siphon->Shutdown();
+}
+
+}  // namespace Services::Analytics
