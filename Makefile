@@ -1,6 +1,7 @@
 # make run   - install what is missing, build, start the game (headless demo without a display)
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmarks
+# make package - build optimised and make the Debian package (binary, assets, desktop entry)
 # make fuzz  - build the libFuzzer targets and fuzz the Prism document path (FUZZ_SECONDS, default 600)
 
 JOBS ?= $(shell nproc)
@@ -12,7 +13,7 @@ TEST_DIR := build/sanitize
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test bench fuzz deps build-release build-test clean
+.PHONY: run test bench fuzz package deps build-release build-test clean
 
 deps:
 	@scripts/install-deps
@@ -30,6 +31,10 @@ run: build-release
 
 test: build-test
 	@cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# A Debian package of the game (binary, assets, desktop entry) in build/release.
+package: build-release
+	@cd $(RELEASE_DIR) && cpack -G DEB
 
 bench: build-release
 	@for b in $$(find $(RELEASE_DIR)/bench -type f -executable -name 'bench_*' | sort); do echo "== $$b"; $$b; done

@@ -22,6 +22,7 @@
 #include "game/game_service_interface.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/assets/asset_files.h"
 #include "platform/input/scripted_input.h"
 #include "services/app_state/app_state_settings.h"
 #include "ui/web_pages_settings.h"
@@ -39,9 +40,21 @@ std::optional<std::string> Environment(const std::string& name) {
   return std::string(value);
 }
 
+// An installed game keeps its assets beside its executable (<prefix>/bin/../share/chainburst/
+// assets); a build runs from its source tree's.
+std::filesystem::path AssetsFolder() {
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "chainburst" / "assets";
+    SDL_free(base);
+    std::error_code ignored;
+    if (std::filesystem::exists(installed / "settings.json", ignored)) return installed.lexically_normal();
+  }
+  return CB_ASSETS_DIR;
+}
+
 App::AppSettings ReadSettings(const App::CommandLine& line) {
   std::filesystem::path file = line.settingsFile ? std::filesystem::path(*line.settingsFile)
-                                                 : std::filesystem::path(CB_ASSETS_DIR) / "settings.json";
+                                                 : Kiln::AssetFiles::Root() / "settings.json";
   App::AppSettings settings = App::AppSettings::Load(file);
   settings.ApplyEnvironment(Environment);
   for (const App::AppSettings::Entry& entry : App::AppSettings::Entries()) {
@@ -81,6 +94,8 @@ int Run(const App::CommandLine& line) {
     return 0;
   }
   Log::SetMinimumLevel(line.logLevel);
+  Kiln::AssetFiles::SetRoot(AssetsFolder());
+  Log::Info("Assets from " + Kiln::AssetFiles::Root().string());
   // From here on an interrupt is a quit: it is acted on at the first frame.
   App::QuitSignals quitSignals;
   // The settings, the flags and the input script are checked before the data folder is touched;
@@ -108,12 +123,14 @@ int Run(const App::CommandLine& line) {
   // Headless runs draw only the frames a screenshot is asked for, at the full logical size.
   options.renderer = !line.headless || !line.screenshots.empty();
   options.render.headless = line.headless;
+  options.render.regularFont = Kiln::AssetFiles::Root() / "fonts" / "DejaVuSans.ttf";
+  options.render.boldFont = Kiln::AssetFiles::Root() / "fonts" / "DejaVuSans-Bold.ttf";
   if (line.headless) {
     options.render.windowWidth = options.render.logicalWidth;
     options.render.windowHeight = options.render.logicalHeight;
   }
   Kiln::Engine engine(options);
-  App::ConfigsInstaller configs = App::ConfigsInstaller::Load(CB_ASSETS_DIR, engine.Audio());
+  App::ConfigsInstaller configs = App::ConfigsInstaller::Load(Kiln::AssetFiles::Root(), engine.Audio());
   App::RegisterScenes(engine.Scenes());
 
   App::Application application(engine);

@@ -11,26 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct GameRun {
-  int exitCode;
-  std::string output;
-};
+using GameRun = TestSupport::CommandRun;
 
 // Runs the game binary with `arguments` (shell words), its standard error merged into the output.
-GameRun RunGame(const std::string& arguments) {
-  std::string command = std::string("'") + CHAINBURST_BINARY + "' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "cannot start " + command};
-  std::string output;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+GameRun RunGame(const std::string& arguments) { return TestSupport::RunCommand(CHAINBURST_BINARY, arguments); }
 
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -6,25 +6,14 @@
 #include <fstream>
 #include <string>
 
+#include "support/run_command.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-struct ToolRun {
-  int exitCode;
-  std::string output;
-};
+using ToolRun = TestSupport::CommandRun;
 
-ToolRun RunTool(const std::string& arguments) {
-  std::string command = std::string("'") + CHAINBURST_LEVELS + "' " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, "cannot start " + command};
-  std::string output;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+ToolRun RunTool(const std::string& arguments) { return TestSupport::RunCommand(CHAINBURST_LEVELS, arguments); }
 
 void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
