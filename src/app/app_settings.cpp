@@ -37,6 +37,21 @@ AppSettings::Entry SecondsEntry(const char* member, const char* variable, const 
           }};
 }
 
+AppSettings::Entry ConversionEntry(const char* member, const char* variable, const char* flag,
+                                   Kiln::AppsFlyer::ConversionResult AppSettings::* field) {
+  using Kiln::AppsFlyer::AppsFlyer;
+  return {member, variable, flag, "organic|failure|silent",
+          [field, member](AppSettings& s, const Configs::JsonValue& root) {
+            Configs::JsonValue value = root.Member(member);
+            try {
+              s.*field = AppsFlyer::ParseConversionResult(value.String());
+            } catch (const std::invalid_argument& e) {
+              value.Fail(e.what());
+            }
+          },
+          [field](AppSettings& s, const std::string& text) { s.*field = AppsFlyer::ParseConversionResult(text); }};
+}
+
 }  // namespace
 
 const std::vector<AppSettings::Entry>& AppSettings::Entries() {
@@ -49,6 +64,8 @@ const std::vector<AppSettings::Entry>& AppSettings::Entries() {
       TextEntry("caBundlePath", "CHAINBURST_CA_BUNDLE", "--ca-bundle", &AppSettings::caBundlePath, "FILE"),
       SecondsEntry("quitDrainSeconds", "CHAINBURST_QUIT_DRAIN_SECONDS", "--quit-drain-seconds",
                    &AppSettings::quitDrainSeconds),
+      ConversionEntry("appsFlyerConversion", "CHAINBURST_APPSFLYER_CONVERSION", "--appsflyer-conversion",
+                      &AppSettings::appsFlyerConversion),
   };
   return entries;
 }

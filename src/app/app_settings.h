@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/vendor/apps_flyer/apps_flyer.h"
+
 namespace Configs {
 class JsonValue;
 }
@@ -25,6 +27,8 @@ struct AppSettings {
   std::string webPagesBaseUrl;
   // After the quit notification, the longest the frames run on so that flushes can finish.
   double quitDrainSeconds = 2.0;
+  // What the AppsFlyer stand-in's attribution server answers: organic data, a failure, or nothing.
+  Kiln::AppsFlyer::ConversionResult appsFlyerConversion = Kiln::AppsFlyer::ConversionResult::Organic;
 
   // One setting: its member in the settings file, its environment variable and its flag, the
   // kind of value it takes (for the usage text), and how it is read from the file and from text.

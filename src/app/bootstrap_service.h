@@ -5,7 +5,7 @@
 #include "app/bootstrap_service_interface.h"
 #include "configs/analytics_config.h"
 #include "app/contracts/ads_service_interface.h"
-#include "app/contracts/analytics_service_interface.h"
+#include "services/analytics/analytics_service_interface.h"
 #include "services/app_session/app_session_service_interface.h"
 #include "services/app_state/app_state_service_interface.h"
 #include "app/contracts/apps_flyer_id_source.h"

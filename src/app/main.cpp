@@ -1,7 +1,8 @@
 // The game binary: parses its flags, reads the settings and the configuration assets, starts the
-// engine on the data folder and runs the frame loop until the frames asked for have run, the
-// window is closed or the process is interrupted (SIGINT, SIGTERM); then the frames run on for
-// the quit drain before the engine is disposed.
+// engine on the data folder, composes the application, whose bootstrap sequence opens the level
+// grid, and runs the frame loop until the frames asked for have run, the window is closed or the
+// process is interrupted (SIGINT, SIGTERM); then the frames run on for the quit drain before the
+// engine is disposed.
 #include <SDL.h>
 
 #include <chrono>
@@ -16,7 +17,7 @@
 #include "app/configs_installer.h"
 #include "app/quit_signals.h"
 #include "app/scene_builders.h"
-#include "app/scenes/scenes_service_interface.h"
+#include "app/scenes/avalible_scenes.h"
 #include "app/services_installer.h"
 #include "configs/game_config.h"
 #include "game/game_service_interface.h"
@@ -24,6 +25,8 @@
 #include "platform/engine/engine.h"
 #include "platform/assets/asset_files.h"
 #include "platform/input/scripted_input.h"
+#include "platform/vendor/apps_flyer/apps_flyer.h"
+#include "sdk/core/kestrel_environment.h"
 #include "services/app_state/app_state_settings.h"
 #include "ui/web_pages_settings.h"
 
@@ -133,12 +136,18 @@ int Run(const App::CommandLine& line) {
   App::ConfigsInstaller configs = App::ConfigsInstaller::Load(Kiln::AssetFiles::Root(), engine.Audio());
   App::RegisterScenes(engine.Scenes());
 
+  Kiln::AppsFlyer::AppsFlyer::SetConversionResult(settings.appsFlyerConversion);
   App::Application application(engine);
   application.Start([&](Kiln::Container& container) {
     container.BindInstance(std::make_shared<App::AppSettings>(settings));
     container.BindInstance(std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{settings.webPagesBaseUrl}));
     container.BindInstance(std::make_shared<Services::AppState::AppStateSettings>(
         Services::AppState::AppStateSettings{settings.probeUrl}));
+    auto sdk = std::make_shared<KestrelSdk::Core::SdkSettings>();
+    sdk->siphonBaseUrl = settings.siphonBaseUrl;
+    sdk->prismBaseUrl = settings.prismBaseUrl;
+    sdk->geoIpBaseUrl = settings.geoIpBaseUrl;
+    container.BindInstance(sdk);
     configs.Install(container);
     App::ServicesInstaller::Install(container);
   });
@@ -150,12 +159,7 @@ int Run(const App::CommandLine& line) {
                                   std::to_string(*line.level));
     }
     engine.ProjectContainer().Resolve<Game::IGameService>()->TryStartLevel(*line.level);
-  } else {
-    // The level grid opens at once, as the bootstrap's entry point would open it.
-    engine.ProjectContainer().Resolve<App::IScenesService>()->LoadScene(App::Scene::LevelGrid,
-                                                                       Kiln::LoadSceneMode::Single);
   }
-  if (script) engine.Input().Play(std::move(*script));
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point deadline = Clock::now();
@@ -163,6 +167,12 @@ int Run(const App::CommandLine& line) {
   Log::Info("Frame loop started");
   for (;;) {
     quitSignals.Poll(engine);
+    // The script plays from the game's first screen on, once the bootstrap scene has gone.
+    Kiln::Scene* scene = engine.Scenes().ActiveScene();
+    if (script && scene && scene->Name() != App::AvalibleScenes::ScenesNamesMap().at(App::Scene::Bootstrap)) {
+      engine.Input().Play(std::move(*script));
+      script.reset();
+    }
     if (line.frames && frame >= *line.frames && !engine.QuitRequested()) engine.Quit();
     if (engine.HasQuit()) break;
     for (const App::CommandLine::Screenshot& shot : line.screenshots) {

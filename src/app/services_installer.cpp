@@ -1,10 +1,13 @@
 #include "app/services_installer.h"
 
+#include "app/bootstrap_ports_installer.h"
 #include "app/bootstrap_service_installer.h"
 #include "app/scenes/scenes_service_installer.h"
+#include "app/unstarted_services.h"
 #include "game/game_service_installer.h"
 #include "input/input_service_installer.h"
 #include "platform/di/signal_bus_installer.h"
+#include "services/analytics/analytics_service_installer.h"
 #include "services/app_session/app_session_service_installer.h"
 #include "services/app_state/app_state_service_installer.h"
 #include "services/assets/assets_service_installer.h"
@@ -18,11 +21,14 @@ namespace App {
 void ServicesInstaller::Install(Kiln::Container& container) {
   Kiln::SignalBusInstaller::Install(container);
   BootstrapServiceInstaller::Install(container);
+  BootstrapPortsInstaller::Install(container);
   Services::AppSession::AppSessionServiceInstaller::Install(container);
   Services::AppState::AppStateServiceInstaller::Install(container);
   Services::Assets::AssetsServiceInstaller::Install(container);
-  // Rows not bound yet, in their places: AdsServicesInstaller, AnalyticsServiceInstaller,
-  // RemoteConfigServiceInstaller, OffersServiceInstaller.
+  UnstartedServicesInstaller::InstallAds(container);
+  Services::Analytics::AnalyticsServiceInstaller::Install(container);
+  UnstartedServicesInstaller::InstallRemoteConfig(container);
+  UnstartedServicesInstaller::InstallOffers(container);
   Services::Notifications::NotificationServiceInstaller::Install(container);
   Services::Vibration::VibrationServiceInstaller::Install(container);
   Services::Audio::AudioServiceInstaller::Install(container);

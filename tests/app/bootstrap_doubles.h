@@ -6,7 +6,7 @@
 
 #include "configs/analytics_config.h"
 #include "app/contracts/ads_service_interface.h"
-#include "app/contracts/analytics_service_interface.h"
+#include "services/analytics/analytics_service_interface.h"
 #include "services/app_session/app_session_service_interface.h"
 #include "services/app_state/app_state_service_interface.h"
 #include "app/contracts/apps_flyer_id_source.h"
@@ -64,6 +64,7 @@ struct FakeAppState : Services::AppState::IAppStateService {
 struct FakeAnalytics : Services::Analytics::IAnalyticsService {
   StepControl control;
   Kiln::Task<void> Bootstrap() override { return control.Await("analytics"); }
+  void TrackEvent(std::string, std::string, Corvel::Analytics::ValueMapRef, Corvel::Analytics::ConstValueMapRef) override {}
 };
 struct FakeKestrel : App::IKestrelBootstrap {
   StepControl control;

@@ -28,7 +28,8 @@ std::string ErrorOf(const std::function<void()>& action) {
 }
 
 const char* kSettings = R"({"siphonBaseUrl": "https://s", "prismBaseUrl": "https://p", "geoIpBaseUrl": "http://g",
-  "probeUrl": "https://probe/status", "webPagesBaseUrl": "https://web", "caBundlePath": "", "quitDrainSeconds": 1.5})";
+  "probeUrl": "https://probe/status", "webPagesBaseUrl": "https://web", "caBundlePath": "", "quitDrainSeconds": 1.5,
+  "appsFlyerConversion": "silent"})";
 
 }  // namespace
 
@@ -119,4 +120,27 @@ TEST(AppSettingsTest, MalformedSettingsNameTheCause) {
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
   }
   EXPECT_EQ(ErrorOf([&] { AppSettings::Load(dir / "absent.json"); }), (dir / "absent.json").string() + ": cannot be read");
+}
+
+TEST(AppSettingsTest, TheAttributionAnswerIsOneOfThreeNames) {
+  using Kiln::AppsFlyer::ConversionResult;
+  TestSupport::TempDir dir;
+  AppSettings settings = AppSettings::Load(Write(dir, "s.json", kSettings));
+  EXPECT_EQ(settings.appsFlyerConversion, ConversionResult::Silent);
+  settings.ApplyEnvironment([](const std::string& name) -> std::optional<std::string> {
+    if (name == "CHAINBURST_APPSFLYER_CONVERSION") return std::string("failure");
+    return std::nullopt;
+  });
+  EXPECT_EQ(settings.appsFlyerConversion, ConversionResult::Failure);
+  const AppSettings::Entry& entry = AppSettings::Entries().back();
+  EXPECT_EQ(std::string(entry.flag), "--appsflyer-conversion");
+  try {
+    settings.Apply(entry, "maybe", entry.flag);
+    ADD_FAILURE() << "accepted \"maybe\"";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_EQ(std::string(e.what()), "--appsflyer-conversion expects organic, failure or silent, got \"maybe\"");
+  }
+  auto file = Write(dir, "bad.json", std::string(kSettings).replace(std::string(kSettings).find("\"silent\""), 8, "\"loud\""));
+  EXPECT_EQ(ErrorOf([&] { AppSettings::Load(file); }),
+            file.string() + ": member \"appsFlyerConversion\": expects organic, failure or silent, got \"loud\"");
 }
