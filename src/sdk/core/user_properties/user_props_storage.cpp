@@ -48,7 +48,8 @@ Json UserPropsStorage::GetUserProperties() { return ReadObject(kUserPropertiesKe
 
 EventCounters UserPropsStorage::GetEventsCounters() {
   EventCounters counters;
-  for (const auto& [name, count] : ReadObject(kEventCountersKey).items()) {
+  const Json stored = ReadObject(kEventCountersKey);
+  for (const auto& [name, count] : stored.items()) {
     if (!count.is_number_integer() || count.get<int64_t>() < 0 ||
         count.get<int64_t>() > std::numeric_limits<int32_t>::max()) {
       Unreadable(kEventCountersKey, "the count of \"" + name + "\" is not a count");

@@ -1,9 +1,9 @@
 #include "sdk/core/device_properties/providers/device_ids_props_provider.h"
 
 #include <exception>
+#include <random>
 
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/vendor/advertising_id/advertising_id_client.h"
 #include "sdk/core/utils/storage.h"
 
@@ -38,10 +38,14 @@ void DeviceIdsPropsProvider::CollectIdfa() {
 
 std::string DeviceIdsPropsProvider::NewGuidText() {
   static constexpr char kDigits[] = "0123456789abcdef";
+  // Not the engine's generator: that one is seeded for reproducible runs, and every
+  // installation would make the same id.
+  std::random_device source;
+  std::uniform_int_distribution<int> byteOf(0, 255);
   std::string text;
   for (int i = 0; i < 16; ++i) {
     if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-    const int byte = Kiln::Random::RangeInt(0, 255);
+    const int byte = byteOf(source);
     text += kDigits[byte >> 4];
     text += kDigits[byte & 0xf];
   }
