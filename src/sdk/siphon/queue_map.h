@@ -41,10 +41,6 @@ class QueueMap {
     _index.erase(it);
     _entries.erase(entry);
   }
-  void Clear() {
-    _index.clear();
-    _entries.clear();
-  }
 
   std::vector<std::string> Keys() const {
     std::vector<std::string> keys;

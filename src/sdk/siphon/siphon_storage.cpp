@@ -20,10 +20,10 @@ using Core::Utils::Storage;
 // unchanged since the last one is skipped, so a burst of changes costs one serialisation.
 template <class Record>
 struct Queue {
-  explicit Queue(const char* storageKey)
-      : key(storageKey), dispatcher(SiphonStorage::kDebounceMs), write(std::make_shared<DebouncedAction>([this] {
+  explicit Queue(const char* key)
+      : storageKey(key), dispatcher(SiphonStorage::kDebounceMs), write(std::make_shared<DebouncedAction>([this] {
           if (!dirty) return;
-          Storage::SetString(key, WriteStoredQueue(records));
+          Storage::SetString(storageKey, WriteStoredQueue(records));
           dirty = false;
         })) {}
 
@@ -32,8 +32,32 @@ struct Queue {
     dispatcher.Dispatch(write);
   }
 
-  const char* key;
+  // Stores the record under `key`, or "0" + key, repeatedly, until free. Within a burst in one
+  // millisecond every key up to the last one given is taken (nothing was removed since), so the
+  // search goes on from there instead of walking the whole chain of zeros again.
+  void Insert(std::string key, Record record) {
+    if (key == lastBase) {
+      key = "0" + lastKey;
+    } else {
+      lastBase = key;
+    }
+    lastKey = FreeKey(records, std::move(key));
+    records.Insert(lastKey, std::move(record));
+  }
+  void Remove(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) records.Remove(key);
+    lastBase.clear();
+  }
+  void Replace(QueueMap<Record> loaded) {
+    records = std::move(loaded);
+    lastBase.clear();
+  }
+
+  const char* storageKey;
   QueueMap<Record> records;
+  // The key last asked for and the key it was given.
+  std::string lastBase;
+  std::string lastKey;
   bool dirty = false;
   DebounceDispatcher dispatcher;
   std::shared_ptr<const DebouncedAction> write;
@@ -56,17 +80,17 @@ void RequireInitialized() {
 
 template <class Record>
 void Load(Queue<Record>& queue, StoredQueue<Record> (*read)(const std::string&)) {
-  const std::string text = Storage::GetString(queue.key);
+  const std::string text = Storage::GetString(queue.storageKey);
   StoredQueue<Record> stored = read(text);
-  queue.records = std::move(stored.records);
+  queue.Replace(std::move(stored.records));
   queue.dirty = false;
   if (stored.problem.empty()) return;
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  const std::string backupKey = std::string(queue.key) + "/UNREADABLE/" +
+  const std::string backupKey = std::string(queue.storageKey) + "/UNREADABLE/" +
                                 std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
   Storage::SetString(backupKey, text);
-  Storage::SetString(queue.key, WriteStoredQueue(queue.records));
-  Kiln::Log::Error("Stored queue \"" + Storage::PreferenceKey(queue.key) + "\" is damaged: " + stored.problem + "; " +
+  Storage::SetString(queue.storageKey, WriteStoredQueue(queue.records));
+  Kiln::Log::Error("Stored queue \"" + Storage::PreferenceKey(queue.storageKey) + "\" is damaged: " + stored.problem + "; " +
                    std::to_string(queue.records.Size()) + " record(s) kept, the stored text is saved under \"" +
                    Storage::PreferenceKey(backupKey) + "\"");
 }
@@ -74,7 +98,7 @@ void Load(Queue<Record>& queue, StoredQueue<Record> (*read)(const std::string&))
 template <class Record>
 void Remove(Queue<Record>& queue, const std::vector<std::string>& keys) {
   RequireInitialized();
-  for (const std::string& key : keys) queue.records.Remove(key);
+  queue.Remove(keys);
   queue.Changed();
 }
 
@@ -96,14 +120,14 @@ const QueueMap<UserPropData>& SiphonStorage::UserProps() { return State().userPr
 void SiphonStorage::PushEvent(std::string key, EventData event) {
   RequireInitialized();
   auto& queue = State().events;
-  queue.records.Insert(FreeKey(queue.records, std::move(key)), std::move(event));
+  queue.Insert(std::move(key), std::move(event));
   SaveEvents();
 }
 
 void SiphonStorage::PushUserProp(std::string key, UserPropData prop) {
   RequireInitialized();
   auto& queue = State().userProps;
-  queue.records.Insert(FreeKey(queue.records, std::move(key)), std::move(prop));
+  queue.Insert(std::move(key), std::move(prop));
   SaveUserProps();
 }
 
@@ -124,8 +148,8 @@ void SiphonStorage::Shutdown() {
   FlushPending();
   StorageState& state = State();
   state.initialized = false;
-  state.events.records.Clear();
-  state.userProps.records.Clear();
+  state.events.Replace({});
+  state.userProps.Replace({});
 }
 
 }  // namespace KestrelSdk::Siphon

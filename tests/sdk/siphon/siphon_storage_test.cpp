@@ -52,6 +52,17 @@ TEST_F(SiphonStorageTest, KeysTakenInTheSameMillisecondGetLeadingZerosAndTheQueu
   EXPECT_EQ(Json::parse(Stored("SIPHON/ED")).size(), 2u);
 }
 
+TEST_F(SiphonStorageTest, AKeyFreedByARemovalIsTakenAgainFirst) {
+  SiphonStorage::Initialize();
+  for (const char* name : {"a", "b", "c"}) SiphonStorage::PushEvent("7", {name, nullptr, 7});
+  SiphonStorage::RemoveEvents({"7"});
+  SiphonStorage::PushEvent("7", {"d", nullptr, 7});
+  SiphonStorage::PushEvent("7", {"e", nullptr, 7});
+  SiphonStorage::PushEvent("8", {"f", nullptr, 8});
+  SiphonStorage::PushEvent("7", {"g", nullptr, 7});
+  EXPECT_EQ(EventKeys(), (std::vector<std::string>{"07", "007", "7", "0007", "8", "00007"}));
+}
+
 TEST_F(SiphonStorageTest, QueuesWrittenByOneLaunchAreReadByTheNext) {
   SiphonStorage::Initialize();
   SiphonStorage::PushEvent("5", {"x", Json{{"big", int64_t{9000000000}}, {"f", 0.5}}, 5});
