@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/async/awaitables.h"
@@ -126,6 +127,10 @@ void Siphon::Initialize() {
 bool Siphon::IsInitialized() { return State()->initialized; }
 
 void Siphon::TrackEvent(std::string eventName, Json eventParams) {
+  // Anything else could not be read back from the stored queue.
+  if (!eventParams.is_object() && !eventParams.is_null()) {
+    throw std::invalid_argument("the parameters of event \"" + eventName + "\" are not a JSON object");
+  }
   if (!Accepting()) return;
   const int64_t ts = GetTimestamp();
   Kestrel::UserProps().TrackEvent(eventName);

@@ -25,6 +25,7 @@ class Siphon {
 
   // Queue one event (params: an object, or null) / one user-property change, and count or set
   // it in the SDK's own user properties. Before Initialize they are dropped, with one warning.
+  // Parameters that are neither an object nor null throw std::invalid_argument.
   static void TrackEvent(std::string eventName, Core::Utils::Json eventParams = nullptr);
   static void SetUserProperty(std::string propName, Core::Utils::Json propValue);
 

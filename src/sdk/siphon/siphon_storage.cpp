@@ -111,8 +111,6 @@ void SiphonStorage::Initialize() {
   state.initialized = true;
 }
 
-bool SiphonStorage::IsInitialized() { return State().initialized; }
-
 const QueueMap<EventData>& SiphonStorage::Events() { return State().events.records; }
 
 const QueueMap<UserPropData>& SiphonStorage::UserProps() { return State().userProps.records; }

@@ -22,7 +22,6 @@ class SiphonStorage {
   // itself is kept under the queue's key + "/UNREADABLE/" + Unix milliseconds, one error names
   // both keys, and the readable records are written back.
   static void Initialize();
-  static bool IsInitialized();
 
   static const QueueMap<EventData>& Events();
   static const QueueMap<UserPropData>& UserProps();

@@ -7,15 +7,16 @@
 namespace KestrelSdk::Siphon {
 namespace {
 
+using Core::Utils::CompactText;
 using Core::Utils::Json;
 
-std::string Quoted(const std::string& text) { return Json(text).dump(); }
+std::string Quoted(const std::string& text) { return CompactText(Json(text)); }
 
 void AppendRecord(std::string& out, const EventData& event) {
   out += "{\"Name\":";
   out += Quoted(event.Name);
   out += ",\"Params\":";
-  out += event.Params.dump();
+  out += CompactText(event.Params);
   out += ",\"Timestamp\":";
   out += std::to_string(event.Timestamp);
   out += '}';
@@ -25,7 +26,7 @@ void AppendRecord(std::string& out, const UserPropData& prop) {
   out += "{\"Name\":";
   out += Quoted(prop.Name);
   out += ",\"Value\":";
-  out += prop.Value.dump();
+  out += CompactText(prop.Value);
   out += '}';
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ using KestrelSdk::Siphon::Siphon;
 using KestrelSdk::Siphon::SiphonStorage;
 using SiphonTest::Answer;
 
-class SiphonTest_ : public SiphonTest::CollectorFixture {
+class SiphonUploadTest : public SiphonTest::CollectorFixture {
  protected:
   std::vector<std::string> QueuedEventNames() {
     std::vector<std::string> names;
@@ -36,9 +37,8 @@ class SiphonTest_ : public SiphonTest::CollectorFixture {
     for (const auto& line : logs.Lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
   }
 };
-using SiphonTest = SiphonTest_;
 
-TEST_F(SiphonTest, WithoutTheCoreNothingStartsAndTrackedDataIsDroppedWithOneWarning) {
+TEST_F(SiphonUploadTest, WithoutTheCoreNothingStartsAndTrackedDataIsDroppedWithOneWarning) {
   Siphon::Initialize();
   EXPECT_TRUE(logs.Contains("[error] Siphon require KestrelSdk initialization"));
   EXPECT_FALSE(Siphon::IsInitialized());
@@ -51,7 +51,7 @@ TEST_F(SiphonTest, WithoutTheCoreNothingStartsAndTrackedDataIsDroppedWithOneWarn
   EXPECT_TRUE(Requests().empty());
 }
 
-TEST_F(SiphonTest, RequestsAreSentByteForByteWithTheBearerToken) {
+TEST_F(SiphonUploadTest, RequestsAreSentByteForByteWithTheBearerToken) {
   StartSiphon();
   // Every start reports "__last_session__" in its first pass.
   auto first = RequestsTo(kUserProps);
@@ -99,7 +99,7 @@ TEST_F(SiphonTest, RequestsAreSentByteForByteWithTheBearerToken) {
   EXPECT_EQ(Stored("SIPHON/UP"), "{}");
 }
 
-TEST_F(SiphonTest, AFailedJobKeepsItsRecordsWhileTheOtherJobsRecordsLeave) {
+TEST_F(SiphonUploadTest, AFailedJobKeepsItsRecordsWhileTheOtherJobsRecordsLeave) {
   struct Case {
     const char* what;
     Answer answer;
@@ -144,7 +144,7 @@ TEST_F(SiphonTest, AFailedJobKeepsItsRecordsWhileTheOtherJobsRecordsLeave) {
   ExpectTokenNeverLogged();
 }
 
-TEST_F(SiphonTest, ThePauseGrowsWithEveryFailedPassUpTo24SecondsAndASuccessResetsIt) {
+TEST_F(SiphonUploadTest, ThePauseGrowsWithEveryFailedPassUpTo24SecondsAndASuccessResetsIt) {
   StartSiphon();
   SetAnswer(kEvents, Answer::Fail5xx);
   Siphon::TrackEvent("stuck", nullptr);
@@ -173,7 +173,7 @@ TEST_F(SiphonTest, ThePauseGrowsWithEveryFailedPassUpTo24SecondsAndASuccessReset
   EXPECT_EQ(RequestsTo(kEvents).size(), before + 1);
 }
 
-TEST_F(SiphonTest, OnlyWhatWasPostedLeavesTheQueueWhenEventsArriveDuringTheRequest) {
+TEST_F(SiphonUploadTest, OnlyWhatWasPostedLeavesTheQueueWhenEventsArriveDuringTheRequest) {
   StartSiphon();
   SetAnswer(kEvents, Answer::Slow);
   Siphon::TrackEvent("before", nullptr);
@@ -188,7 +188,7 @@ TEST_F(SiphonTest, OnlyWhatWasPostedLeavesTheQueueWhenEventsArriveDuringTheReque
   EXPECT_TRUE(SiphonStorage::Events().Empty());
 }
 
-TEST_F(SiphonTest, QueuesLeftByOneProcessAreSentByTheNextAndAShutdownKeepsTheLastChanges) {
+TEST_F(SiphonUploadTest, QueuesLeftByOneProcessAreSentByTheNextAndAShutdownKeepsTheLastChanges) {
   StartSiphon();
   SetAnswer(kEvents, Answer::Fail5xx);
   Siphon::TrackEvent("old", nullptr);
@@ -204,7 +204,7 @@ TEST_F(SiphonTest, QueuesLeftByOneProcessAreSentByTheNextAndAShutdownKeepsTheLas
   EXPECT_TRUE(SiphonStorage::Events().Empty());
 }
 
-TEST_F(SiphonTest, AShutdownDuringARequestLeavesTheNextRunsQueueAlone) {
+TEST_F(SiphonUploadTest, AShutdownDuringARequestLeavesTheNextRunsQueueAlone) {
   StartSiphon();
   SetAnswer(kEvents, Answer::Slow);
   Siphon::TrackEvent("in_flight", nullptr);
@@ -222,7 +222,7 @@ TEST_F(SiphonTest, AShutdownDuringARequestLeavesTheNextRunsQueueAlone) {
   EXPECT_EQ(Siphon::CollectingErrorsCounter(), 1);
 }
 
-TEST_F(SiphonTest, AnAddressThatWouldCarryTheTokenInTheClearIsRefusedAndTheQueuesAreKept) {
+TEST_F(SiphonUploadTest, AnAddressThatWouldCarryTheTokenInTheClearIsRefusedAndTheQueuesAreKept) {
   settings.siphonBaseUrl = "http://collector.example.com";
   StartKestrel();
   Siphon::Initialize();
@@ -239,7 +239,7 @@ TEST_F(SiphonTest, AnAddressThatWouldCarryTheTokenInTheClearIsRefusedAndTheQueue
   ExpectTokenNeverLogged();
 }
 
-TEST_F(SiphonTest, ASecondInitializeOnlyWarnsAndRunsNoSecondLoop) {
+TEST_F(SiphonUploadTest, ASecondInitializeOnlyWarnsAndRunsNoSecondLoop) {
   StartSiphon();
   Siphon::Initialize();
   EXPECT_TRUE(logs.Contains("[warning] Siphon already initialized"));
@@ -253,7 +253,27 @@ TEST_F(SiphonTest, ASecondInitializeOnlyWarnsAndRunsNoSecondLoop) {
   EXPECT_EQ(RequestsTo(kUserProps).size(), 1u);
 }
 
-TEST_F(SiphonTest, FlushPendingWritesBothQueuesAtOnce) {
+TEST_F(SiphonUploadTest, EventParametersMustBeAnObjectOrNothing) {
+  StartSiphon();
+  EXPECT_THROW(Siphon::TrackEvent("odd", Json::array({1, 2})), std::invalid_argument);
+  EXPECT_THROW(Siphon::TrackEvent("odd", 5), std::invalid_argument);
+  EXPECT_TRUE(SiphonStorage::Events().Empty());
+}
+
+TEST_F(SiphonUploadTest, TextThatIsNotUtf8IsRepairedInsteadOfStoppingWritesAndUploads) {
+  StartSiphon();
+  Siphon::TrackEvent("bad\xff", Json{{"name", "caf\xe9"}});
+  Siphon::SetUserProperty("bad\xfe", "x");
+  Kestrel::FlushPending();
+  EXPECT_NE(Stored("SIPHON/ED").find("\"bad\xef\xbf\xbd\""), std::string::npos);
+  AdvanceMs(4010);
+  ASSERT_TRUE(PassDone());
+  EXPECT_TRUE(SiphonStorage::Events().Empty());
+  EXPECT_TRUE(SiphonStorage::UserProps().Empty());
+  EXPECT_EQ(PostedEventNames(), std::vector<std::string>{"bad\xef\xbf\xbd"});
+}
+
+TEST_F(SiphonUploadTest, FlushPendingWritesBothQueuesAtOnce) {
   StartSiphon();
   SetAnswer(kEvents, Answer::Fail5xx);
   Siphon::TrackEvent("paused", nullptr);

@@ -61,18 +61,13 @@ EventCounters UserPropsStorage::GetEventsCounters() {
 
 void UserPropsStorage::SaveUserProperties(const Json& up) {
   UpUpdatesDispatcher().Dispatch(
-      std::make_shared<DebouncedAction>([&up] { Storage::SetString(kUserPropertiesKey, up.dump()); }));
+      std::make_shared<DebouncedAction>([&up] { Storage::SetString(kUserPropertiesKey, Utils::CompactText(up)); }));
 }
 
 void UserPropsStorage::SaveEventsCounters(const EventCounters& ec) {
   EcUpdatesDispatcher().Dispatch(std::make_shared<DebouncedAction>([&ec] {
-    Storage::SetString(kEventCountersKey, Json(ec).dump());
+    Storage::SetString(kEventCountersKey, Utils::CompactText(Json(ec)));
   }));
-}
-
-void UserPropsStorage::FlushPending() {
-  UpUpdatesDispatcher().FlushPending();
-  EcUpdatesDispatcher().FlushPending();
 }
 
 }  // namespace KestrelSdk::Core::UserProperties

@@ -27,9 +27,6 @@ class UserPropsStorage {
   // Schedule a write of the map, which must live until the write ran or was flushed.
   static void SaveUserProperties(const Utils::Json& up);
   static void SaveEventsCounters(const EventCounters& ec);
-
-  // Writes now what is waiting.
-  static void FlushPending();
 };
 
 }  // namespace KestrelSdk::Core::UserProperties

@@ -43,7 +43,6 @@ class DebounceDispatcher {
   // paths). An action that fails goes to the log of unhandled errors; the others still run.
   static void FlushAll();
 
-  int32_t DebounceMs() const { return _state->debounceMs; }
 
  private:
   struct State {

@@ -9,7 +9,7 @@ namespace KestrelSdk::Core::Utils {
 namespace {
 
 // The text of a query value: strings as they are, anything else as its JSON text.
-std::string QueryText(const Json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); }
+std::string QueryText(const Json& value) { return value.is_string() ? value.get<std::string>() : CompactText(value); }
 
 // Withdraws the request when the task waiting for it ends early; a finished request is ignored.
 class CancelOnExit {
@@ -70,7 +70,7 @@ Kiln::Task<Json> JsonWebRequestWrapper::Get(std::string url, Json queryParams) {
 
 Kiln::Task<Json> JsonWebRequestWrapper::Post(std::string url, const Json& data) {
   Kiln::HttpRequest request = GetFilledRequest(url, "POST");
-  request.body = data.dump();
+  request.body = CompactText(data);
   return SendRequest(&_http, std::move(request), true);
 }
 

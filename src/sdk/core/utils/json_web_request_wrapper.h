@@ -33,7 +33,6 @@ class JsonWebRequestWrapper {
   // an empty answer gives an empty object.
   Kiln::Task<Json> Post(std::string url, const Json& data);
 
-  const std::string& BaseUrl() const { return _baseUrl; }
   const std::vector<std::pair<std::string, std::string>>& Headers() const { return _headers; }
 
  private:

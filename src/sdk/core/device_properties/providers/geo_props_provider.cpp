@@ -10,7 +10,7 @@ namespace {
 std::optional<std::string> MemberText(const Utils::Json& object, const char* name) {
   auto it = object.find(name);
   if (it == object.end() || it->is_null()) return std::nullopt;
-  return it->is_string() ? it->get<std::string>() : it->dump();
+  return it->is_string() ? it->get<std::string>() : Utils::CompactText(*it);
 }
 }  // namespace
 
