@@ -4,21 +4,25 @@ namespace App {
 
 ConfigsInstaller::ConfigsInstaller(std::shared_ptr<Configs::AnalyticsConfig> analyticsConfig,
                                    std::shared_ptr<Configs::GameConfig> gameConfig,
-                                   std::shared_ptr<Configs::AudioConfig> audioConfig)
-    : _analyticsConfig(std::move(analyticsConfig)),
+                                   std::shared_ptr<Configs::AudioConfig> audioConfig,
+                                   std::shared_ptr<Configs::AdsConfig> adsConfig)
+    : _adsConfig(std::move(adsConfig)),
+      _analyticsConfig(std::move(analyticsConfig)),
       _gameConfig(std::move(gameConfig)),
       _audioConfig(std::move(audioConfig)) {}
 
 ConfigsInstaller ConfigsInstaller::Load(const std::filesystem::path& assetsDir,
                                         std::shared_ptr<Kiln::AudioSystem> audio) {
+  auto ads = Configs::AdsConfig::Load(assetsDir / "configs" / "ads_config.json");
   return ConfigsInstaller(
       Configs::AnalyticsConfig::Load(assetsDir / "configs" / "analytics_config.json"),
       Configs::GameConfig::Load(assetsDir / "configs" / "game_config.json", assetsDir / "levels"),
-      Configs::AudioConfig::Load(assetsDir / "configs" / "audio_config.json", assetsDir, std::move(audio)));
+      Configs::AudioConfig::Load(assetsDir / "configs" / "audio_config.json", assetsDir, std::move(audio)),
+      std::move(ads));
 }
 
 void ConfigsInstaller::Install(Kiln::Container& container) const {
-  // AdsConfig: bound here once the advertising service brings it.
+  if (_adsConfig) container.BindInstance(_adsConfig);
   container.BindInstance(_analyticsConfig);
   // RemoteConfigDefaults: bound here once the remote-config service brings it.
   if (_audioConfig) container.BindInstance(_audioConfig);

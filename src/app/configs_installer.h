@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "configs/ads_config.h"
 #include "configs/analytics_config.h"
 #include "configs/game_config.h"
 #include "platform/audio/audio_system.h"
@@ -18,7 +19,8 @@ class ConfigsInstaller {
  public:
   ConfigsInstaller(std::shared_ptr<Configs::AnalyticsConfig> analyticsConfig,
                    std::shared_ptr<Configs::GameConfig> gameConfig,
-                   std::shared_ptr<Configs::AudioConfig> audioConfig = nullptr);
+                   std::shared_ptr<Configs::AudioConfig> audioConfig = nullptr,
+                   std::shared_ptr<Configs::AdsConfig> adsConfig = nullptr);
 
   // Reads the assets from `assetsDir` (configs/*.json, levels/*.json, the clips the audio
   // configuration names, played through `audio`); throws Configs::ConfigError naming the file
@@ -28,6 +30,7 @@ class ConfigsInstaller {
   void Install(Kiln::Container& container) const;
 
  private:
+  std::shared_ptr<Configs::AdsConfig> _adsConfig;
   std::shared_ptr<Configs::AnalyticsConfig> _analyticsConfig;
   std::shared_ptr<Configs::GameConfig> _gameConfig;
   std::shared_ptr<Configs::AudioConfig> _audioConfig;

@@ -1,18 +1,21 @@
 #include "app/services_installer.h"
 
+#include "app/analytics_events_adapter.h"
 #include "app/bootstrap_ports_installer.h"
 #include "app/bootstrap_service_installer.h"
 #include "app/scenes/scenes_service_installer.h"
-#include "app/unstarted_services.h"
+#include "app/unstarted_remote_config_service.h"
 #include "game/game_service_installer.h"
 #include "input/input_service_installer.h"
 #include "platform/di/signal_bus_installer.h"
+#include "services/ads/ads_services_installer.h"
 #include "services/analytics/analytics_service_installer.h"
 #include "services/app_session/app_session_service_installer.h"
 #include "services/app_state/app_state_service_installer.h"
 #include "services/assets/assets_service_installer.h"
 #include "services/audio/audio_service_installer.h"
 #include "services/notifications/notification_service_installer.h"
+#include "services/offers/offers_service_installer.h"
 #include "services/settings/settings_service_installer.h"
 #include "services/vibration/vibration_service_installer.h"
 
@@ -25,10 +28,15 @@ void ServicesInstaller::Install(Kiln::Container& container) {
   Services::AppSession::AppSessionServiceInstaller::Install(container);
   Services::AppState::AppStateServiceInstaller::Install(container);
   Services::Assets::AssetsServiceInstaller::Install(container);
-  UnstartedServicesInstaller::InstallAds(container);
+  // Advertising reports to the analytics service bound below it.
+  container.Bind<AnalyticsEventsAdapter>()
+      .As<Services::Ads::IAnalyticsEvents>()
+      .FromNew<Services::Analytics::IAnalyticsService>()
+      .AsSingle();
+  Services::Ads::AdsServicesInstaller::Install(container);
   Services::Analytics::AnalyticsServiceInstaller::Install(container);
-  UnstartedServicesInstaller::InstallRemoteConfig(container);
-  UnstartedServicesInstaller::InstallOffers(container);
+  UnstartedRemoteConfigServiceInstaller::Install(container);
+  Services::Offers::OffersServiceInstaller::Install(container);
   Services::Notifications::NotificationServiceInstaller::Install(container);
   Services::Vibration::VibrationServiceInstaller::Install(container);
   Services::Audio::AudioServiceInstaller::Install(container);

@@ -22,6 +22,8 @@ class JsonValue {
   // The member `name` of this object; a missing member is an error.
   JsonValue Member(const std::string& name) const;
   bool HasMember(const std::string& name) const;
+  // The value itself, for readers that take any kind.
+  const nlohmann::json& Json() const { return _value; }
   // Rejects members other than `known` (they are most likely misspellings).
   void ExpectOnlyMembers(const std::vector<std::string>& known) const;
 

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "configs/analytics_config.h"
-#include "app/contracts/ads_service_interface.h"
+#include "services/ads/ads_service_interface.h"
 #include "services/analytics/analytics_service_interface.h"
 #include "services/app_session/app_session_service_interface.h"
 #include "services/app_state/app_state_service_interface.h"
 #include "app/contracts/apps_flyer_id_source.h"
 #include "app/contracts/kestrel_bootstrap.h"
-#include "app/contracts/offers_service_interface.h"
+#include "services/offers/offers_service_interface.h"
 #include "app/contracts/remote_config_service_interface.h"
 #include "services/settings/settings_service_interface.h"
 #include "configs/game_config.h"
@@ -83,8 +83,23 @@ struct FakeAppsFlyer : App::IAppsFlyerIdSource {
   std::string GetAppsFlyerId() override { return "af-device-1"; }
 };
 struct FakeRemoteConfig : Services::RemoteConfig::IRemoteConfigService {};
-struct FakeAds : Services::Ads::IAdsService {};
-struct FakeOffers : Services::Offers::IOffersService {};
+// Advertising and offers are held by the sequence, never called: every operation answers no.
+struct FakeAds : Services::Ads::IAdsService {
+  bool IsAdsEnabled() const override { return true; }
+  bool IsInterstitialAvailable() override { return false; }
+  bool IsRewardedAvailable() override { return false; }
+  Kiln::Task<void> Bootstrap() override { return Kiln::CompletedTask(); }
+  Kiln::Task<bool> TryShowInterstitial() override { co_return false; }
+  Kiln::Task<bool> TryShowRewarded() override { co_return false; }
+  void ShowDebugMenu() override {}
+  void ShowBanner() override {}
+  void HideBanner() override {}
+  void SetAdsEnabled(bool) override {}
+};
+struct FakeOffers : Services::Offers::IOffersService {
+  Kiln::Task<bool> TryReceiveOffer(std::string) override { co_return false; }
+  void Bootstrap() override {}
+};
 
 inline std::shared_ptr<Configs::AnalyticsConfig> TestAnalyticsConfig() {
   return std::make_shared<Configs::AnalyticsConfig>(Configs::AnalyticsKeys{"kestrel-android", "amp-a", "af-app-a", "af-dev-a"},

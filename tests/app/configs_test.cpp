@@ -43,7 +43,19 @@ TEST(ConfigsInstallerTest, TheAuthoredAssetsLoadAndAreBoundAsInstances) {
   EXPECT_EQ(container.Resolve<Configs::AudioConfig>()->AudioSources().size(), 11u);
   EXPECT_GT(game->spawnBallsCount, 0);
   EXPECT_FALSE(container.Resolve<Configs::AnalyticsConfig>()->AndroidAnalyticsKeys().kestrelApiKey.empty());
+  EXPECT_FALSE(container.Resolve<Configs::AdsConfig>()->AndroidUnitsIds().rewardedId.empty());
   EXPECT_NO_THROW(AppSettings::Load(std::filesystem::path(CB_ASSETS_DIR) / "settings.json"));
+}
+
+TEST(ConfigsInstallerTest, AnAdsConfigWithoutAUnitIdStopsTheStartWithOneErrorNamingTheAssetAndTheMember) {
+  TestSupport::TempDir dir;
+  std::filesystem::copy(CB_ASSETS_DIR, dir.Path(), std::filesystem::copy_options::recursive);
+  auto file = Write(dir, "configs/ads_config.json", R"({"maxSdkKey": "k",
+    "androidUnitsIds": {"rewardedId": "r", "bannerId": "b"},
+    "iOSUnitsIds": {"rewardedId": "r", "interstitialId": "i", "bannerId": "b"}})");
+  TestSupport::TestEngine engine;
+  EXPECT_EQ(ErrorOf([&] { ConfigsInstaller::Load(dir.Path(), engine->Audio()); }),
+            file.string() + ": member \"androidUnitsIds.interstitialId\" is missing");
 }
 
 TEST(AnalyticsConfigTest, ReadsBothKeySets) {
