@@ -34,15 +34,15 @@ std::string Quoted(const std::filesystem::path& path) { return "'" + path.string
 
 TEST(ChainburstBinaryTest, AHeadlessRunPlaysItsFramesAndQuits) {
   TestSupport::TempDir dir;
-  GameRun run = RunGame("--headless --frames 120 --data-dir " + Quoted(dir / "data"));
+  // No geo service: the SDK core's start-up does not wait on the network.
+  GameRun run = RunGame("--headless --frames 120 --geoip-url http://127.0.0.1:9 --data-dir " + Quoted(dir / "data"));
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("[info] Quit after 120 frames"), std::string::npos) << run.output;
   EXPECT_TRUE(std::filesystem::exists(dir / "data" / "preferences.db"));
-  // Without --level the game opens on the level grid.
+  // Without --level the bootstrap sequence opens the level grid.
   EXPECT_NE(run.output.find("[info] Scene loaded: LevelGrid"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("[info] Scene loaded: Level\n"), std::string::npos) << run.output;
-  // The services the bootstrap sequence needs are not all composed yet; the run says so.
-  EXPECT_NE(run.output.find("[error] Bootstrap failed: no binding for "), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 }
 
 TEST(ChainburstBinaryTest, RealtimeAndHelpRuns) {

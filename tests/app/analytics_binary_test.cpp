@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/prefs/preference_store.h"
+#include "support/local_http_server.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+std::vector<ordered_json> OutboxCalls(const std::filesystem::path& file) {
+  std::vector<ordered_json> calls;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) calls.push_back(ordered_json::parse(line));
+  return calls;
+}
+
+// "<event name> <session_number>" of each event an outbox recorded, in order.
+std::vector<std::string> Events(const std::vector<ordered_json>& calls, const char* call, const char* name,
+                                const char* parameters) {
+  std::vector<std::string> events;
+  for (const ordered_json& c : calls) {
+    if (c["call"] == call) events.push_back(c[name].get<std::string>() + " " + c[parameters]["session_number"].get<std::string>());
+  }
+  return events;
+}
+
+// A local Siphon collector that keeps the events posted to it.
+class Collector {
+ public:
+  Collector() {
+    server.Server().Post("/collector/event", [this](const httplib::Request& request, httplib::Response& response) {
+      std::lock_guard lock(_mutex);
+      _authorization = request.get_header_value("Authorization");
+      const ordered_json body = ordered_json::parse(request.body);
+      for (const auto& event : body["events"]) {
+        _events.push_back(event["event_name"].get<std::string>() + " " +
+                          event["event_params"]["session_number"].get<std::string>());
+      }
+      response.set_content("{}", "application/json");
+    });
+    server.Server().Post("/collector/user-property", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content("{}", "application/json");
+    });
+    server.Start();
+  }
+  std::vector<std::string> Events() {
+    std::lock_guard lock(_mutex);
+    return _events;
+  }
+  std::string Authorization() {
+    std::lock_guard lock(_mutex);
+    return _authorization;
+  }
+  TestSupport::LocalHttpServer server;
+
+ private:
+  std::mutex _mutex;
+  std::vector<std::string> _events;
+  std::string _authorization;
+};
+
+struct Launch {
+  TestSupport::CommandRun run;
+  std::vector<std::string> siphonQueue;
+  int sessionNumber;
+};
+
+Launch RunGame(const std::filesystem::path& data, const std::string& siphonUrl) {
+  Launch launch;
+  launch.run = TestSupport::RunCommand(CHAINBURST_BINARY, "--headless --frames 300 --geoip-url http://127.0.0.1:9 "
+                                                          "--siphon-url " + siphonUrl + " --data-dir '" + data.string() + "'");
+  auto prefs = Kiln::PreferenceStore::Open(data / "preferences.db");
+  launch.sessionNumber = prefs->GetInt("@CV_ANALYTICS/SESSION_NUMBER", -1);
+  const std::string queue = prefs->GetString("@KESTREL_SDK/SIPHON/ED", "{}");
+  const ordered_json events = ordered_json::parse(queue.empty() ? "{}" : queue);
+  for (const auto& [key, event] : events.items()) {
+    launch.siphonQueue.push_back(event["Name"].get<std::string>() + " " +
+                                 event["Params"]["session_number"].get<std::string>());
+  }
+  return launch;
+}
+
+void ExpectCleanRun(const Launch& launch) {
+  const std::string& output = launch.run.output;
+  EXPECT_EQ(launch.run.exitCode, 0) << output;
+  EXPECT_NE(output.find("[info] Scene loaded: LevelGrid"), std::string::npos) << output;
+  EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+  EXPECT_NE(output.find(R"([info] ATTRIBUTION: {"af_status":"Organic")"), std::string::npos) << output;
+}
+
+// Two launches of the game on one data folder: the first-launch sequence, then the second
+// session, in every backend's outbox and in the Siphon queue; the queue reaches a local collector.
+TEST(AnalyticsBinaryTest, TwoLaunchesSendTheFirstLaunchSequenceThenSessionTwo) {
+  TestSupport::TempDir dir;
+  const std::filesystem::path data = dir / "data";
+  // The first launch has no collector to reach: its events stay queued.
+  std::string deadUrl;
+  {
+    TestSupport::LocalHttpServer gone;
+    gone.Start();
+    deadUrl = gone.Url("");
+  }
+  Launch first = RunGame(data, deadUrl);
+  ExpectCleanRun(first);
+  EXPECT_EQ(first.sessionNumber, 1);
+  const std::vector<std::string> firstLaunch = {"session_first 1", "session_started 1"};
+  EXPECT_EQ(first.siphonQueue, firstLaunch);
+
+  const std::vector<ordered_json> amplitude = OutboxCalls(data / "outbox" / "amplitude.jsonl");
+  EXPECT_EQ(Events(amplitude, "logEvent", "eventType", "eventProperties"), firstLaunch);
+  std::vector<std::string> properties;
+  for (const ordered_json& c : amplitude) {
+    if (c["call"] == "setUserProperties") properties.push_back(c["properties"].dump());
+  }
+  const std::vector<std::string> expectedProperties = {
+      R"({"session_number":1})",  R"({"cohort_day":)",        R"({"cohort_week":)",         R"({"cohort_month":)",
+      R"({"cohort_year":)",       R"({"cohort_date":")",      R"({"session_number":"1"})", R"({"retention_day":"0"})",
+      R"({"af_status":"Organic"})"};
+  ASSERT_EQ(properties.size(), expectedProperties.size());
+  for (size_t i = 0; i < properties.size(); ++i) EXPECT_TRUE(properties[i].starts_with(expectedProperties[i])) << properties[i];
+  const std::vector<ordered_json> firebase = OutboxCalls(data / "outbox" / "firebase_analytics.jsonl");
+  EXPECT_EQ(Events(firebase, "logEvent", "name", "parameters"), firstLaunch);
+  const std::vector<ordered_json> appsFlyer = OutboxCalls(data / "outbox" / "appsflyer.jsonl");
+  EXPECT_EQ(Events(appsFlyer, "sendEvent", "eventName", "eventValues"), firstLaunch);
+  ASSERT_GE(appsFlyer.size(), 2u);
+  EXPECT_EQ(appsFlyer[0]["call"], "initSDK");
+  EXPECT_EQ(appsFlyer[1]["call"], "startSDK");
+
+  Collector collector;
+  Launch second = RunGame(data, collector.server.Url(""));
+  ExpectCleanRun(second);
+  EXPECT_EQ(second.sessionNumber, 2);
+  const std::vector<std::string> bothLaunches = {"session_first 1", "session_started 1", "session_started 2"};
+  EXPECT_EQ(Events(OutboxCalls(data / "outbox" / "amplitude.jsonl"), "logEvent", "eventType", "eventProperties"),
+            bothLaunches);
+  EXPECT_EQ(Events(OutboxCalls(data / "outbox" / "firebase_analytics.jsonl"), "logEvent", "name", "parameters"),
+            bothLaunches);
+  EXPECT_EQ(Events(OutboxCalls(data / "outbox" / "appsflyer.jsonl"), "sendEvent", "eventName", "eventValues"),
+            bothLaunches);
+  // The first launch's queue went to the collector in the second launch's first pass; the second
+  // session's start went too, or waits in the queue (also when its upload was still under way at
+  // the quit: the collector sends at least once).
+  std::vector<std::string> delivered = collector.Events();
+  ASSERT_GE(delivered.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(delivered.begin(), delivered.begin() + 2), firstLaunch);
+  delivered.insert(delivered.end(), second.siphonQueue.begin(), second.siphonQueue.end());
+  EXPECT_NE(std::find(delivered.begin() + 2, delivered.end(), "session_started 2"), delivered.end());
+  EXPECT_EQ(collector.Authorization(), "Bearer kestrel-android-dev-key");
+}
+
+}  // namespace
