@@ -163,24 +163,32 @@ int Run(const App::CommandLine& line) {
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point deadline = Clock::now();
+  // Frames are counted, for --frames and --screenshot-frame, from the game's first screen on:
+  // the bootstrap waits on the network in real time, so the frames it takes vary from run to run.
+  // Should it never hand over, counting starts once it has taken as many frames as were asked for.
+  const std::string bootstrapScene = App::AvalibleScenes::ScenesNamesMap().at(App::Scene::Bootstrap);
+  bool handedOver = false;
+  int64_t bootstrapFrames = 0;
   int64_t frame = 0;
   Log::Info("Frame loop started");
   for (;;) {
     quitSignals.Poll(engine);
-    // The script plays from the game's first screen on, once the bootstrap scene has gone.
-    Kiln::Scene* scene = engine.Scenes().ActiveScene();
-    if (script && scene && scene->Name() != App::AvalibleScenes::ScenesNamesMap().at(App::Scene::Bootstrap)) {
-      engine.Input().Play(std::move(*script));
-      script.reset();
+    if (!handedOver) {
+      Kiln::Scene* scene = engine.Scenes().ActiveScene();
+      handedOver = (scene && scene->Name() != bootstrapScene) || (line.frames && bootstrapFrames >= *line.frames);
+      // The script plays from then on.
+      if (handedOver && script) engine.Input().Play(std::move(*script));
     }
     if (line.frames && frame >= *line.frames && !engine.QuitRequested()) engine.Quit();
     if (engine.HasQuit()) break;
     for (const App::CommandLine::Screenshot& shot : line.screenshots) {
       int64_t at = shot.frame ? *shot.frame : *line.frames;
-      if (at == frame + 1) engine.Render().RequestScreenshot(shot.file);
+      if (handedOver && at == frame + 1) engine.Render().RequestScreenshot(shot.file);
     }
     if (options.steppedClock) {
       engine.RunFrame(1.0 / kDefaultFrameRate);
+      // While the bootstrap waits on the network, stepped time does not race ahead of it.
+      if (!handedOver) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } else {
       engine.RunFrame();
       int rate = engine.Loop().TargetFrameRate() > 0 ? engine.Loop().TargetFrameRate() : kDefaultFrameRate;
@@ -189,7 +197,7 @@ int Run(const App::CommandLine& line) {
       if (deadline < Clock::now()) deadline = Clock::now();
       std::this_thread::sleep_until(deadline);
     }
-    ++frame;
+    ++(handedOver ? frame : bootstrapFrames);
   }
   Log::Info("Quit after " + std::to_string(frame) + " frames");
   return 0;
