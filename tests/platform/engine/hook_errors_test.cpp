@@ -44,16 +44,21 @@ class Heard : public ComponentOf<Heard> {
   std::string _name;
 };
 
+// An empty scene, loaded, for the test's objects.
+Scene& LoadEmptyScene(Engine& engine) {
+  engine.Scenes().RegisterScene("Errors", 0, [](Scene&, Container&) {});
+  engine.Scenes().LoadSceneAsync("Errors", LoadSceneMode::Single);
+  engine.RunFrame();
+  return *engine.Scenes().ActiveScene();
+}
+
 }  // namespace
 
 TEST(HookErrorsTest, AComponentThatThrowsIsLoggedAndTheOthersStillRun) {
   TestSupport::LogCapture log;
   Log::ClearUnhandledErrors();
   TestSupport::TestEngine engine;
-  engine->Scenes().RegisterScene("Errors", 0, [](Scene&, Container&) {});
-  engine->Scenes().LoadSceneAsync("Errors", LoadSceneMode::Single);
-  engine->RunFrame();
-  Scene& scene = *engine->Scenes().ActiveScene();
+  Scene& scene = LoadEmptyScene(*engine);
 
   std::map<std::string, int> counts;
   GameObject& ball = GameObject::Create("ball", scene);
@@ -103,11 +108,8 @@ TEST(HookErrorsTest, ALifeHookThatThrowsIsLoggedAndTheRestOfTheTreeStillComesToL
     TestSupport::LogCapture log;
     Log::ClearUnhandledErrors();
     TestSupport::TestEngine engine;
-    engine->Scenes().RegisterScene("Errors", 0, [](Scene&, Container&) {});
-    engine->Scenes().LoadSceneAsync("Errors", LoadSceneMode::Single);
-    engine->RunFrame();
     std::map<std::string, int> counts;
-    GameObject& root = GameObject::Create("root", *engine->Scenes().ActiveScene());
+    GameObject& root = GameObject::Create("root", LoadEmptyScene(*engine));
     root.AddComponent<FaultyLifeHook>(hook);
     root.AddComponent<Heard>(counts, "sibling");
     GameObject& child = GameObject::Create("child", &root.GetTransform());
