@@ -1,5 +1,6 @@
 #include "services/app_state/app_state_service.h"
 
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
 #include "services/app_state/app_state_signals.h"
@@ -19,6 +20,7 @@ AppStateService::AppStateService(std::shared_ptr<Kiln::SignalBus> signalBus,
 Kiln::Task<void> AppStateService::Bootstrap() {
   // The first result becomes the status without a signal: nobody listens yet.
   _hasNetworkConnection = co_await _networkStatusChecker->TestActualConnection(kFirstTestTimeout);
+  LogNetworkStatus(_hasNetworkConnection);
   _networkStatusChecker->AddStatusChangeListener(_statusListener);
   _networkStatusChecker->Start();
   // The quit reaches the service through a component on an object of its own, for the whole run.
@@ -39,8 +41,13 @@ void AppStateService::LateDispose() {
   _focus.Reset();
 }
 
+void AppStateService::LogNetworkStatus(bool isConnected) {
+  Kiln::Log::Info(std::string("Network status: ") + (isConnected ? "connected" : "not connected"));
+}
+
 void AppStateService::OnStatusChange(bool isConnected) {
   _hasNetworkConnection = isConnected;
+  LogNetworkStatus(isConnected);
   _signalBus->Fire(Signals::AppNetworkStatusChangeSignal{isConnected});
 }
 

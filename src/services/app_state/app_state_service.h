@@ -29,6 +29,8 @@ class AppStateService : public IAppStateService, public Kiln::ILateDisposable {
   void LateDispose() override;
 
  private:
+  // One line a change, so a person can follow the connection in the log.
+  static void LogNetworkStatus(bool isConnected);
   void OnStatusChange(bool isConnected);
   void OnFocusChange(bool hasFocus);
 
