@@ -195,6 +195,18 @@ TEST_F(LevelGridTest, OnlyAnOpenButtonStartsItsLevel) {
   EXPECT_EQ(_gameService->calls, (std::vector<std::string>{"TryStartLevel 1", "TryStartLevel 0"}));
 }
 
+TEST_F(LevelGridTest, ADoubleTapStartsTheLevelOnceWhileItsLoadIsPending) {
+  Load(3);
+  // Both taps of a quick double tap are read in one frame, before the level's scene loads.
+  Press(Button(0));
+  Press(Button(0));
+  EXPECT_EQ(_gameService->calls, (std::vector<std::string>{"TryStartLevel 0"}));
+  // Nothing replaced the grid (this game service loads no scene): the button works again.
+  Engine().RunFrame();
+  Press(Button(0));
+  EXPECT_EQ(_gameService->calls, (std::vector<std::string>{"TryStartLevel 0", "TryStartLevel 0"}));
+}
+
 TEST_F(LevelGridTest, AStartThatThrowsLeavesTheGridUsable) {
   Load(3);
   bool fail = true;

@@ -1,7 +1,7 @@
 // One frame of a level full of spawned balls (fixed steps, per-frame and after-frame steps, and
-// drawing into the offscreen target), beside the bare physics step of the same world. The level
-// world steps with continuous collision, as in the game. Only the figures are printed: the
-// game's log lines are dropped.
+// drawing into the offscreen target and presenting it, as the game's render phase does), beside
+// the bare physics step of the same world. The level world steps with continuous collision, as in
+// the game. Only the figures are printed: the game's log lines are dropped.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -63,15 +63,24 @@ class LevelWithBalls {
     std::filesystem::remove_all(_dir);
   }
   Kiln::Engine& Engine() { return *_engine; }
+  // The Box2D step of the level's world alone.
+  void Step() { _engine->Physics().World().Step(1.0f / 50.0f); }
 
  private:
   std::filesystem::path _dir;
   std::unique_ptr<Kiln::Engine> _engine;
 };
 
+// Every benchmark runs the same iterations, a whole frame and then a bare step of the world, so that
+// all of them meet the same states of the landing shower; each times only its own part.
 void BM_LevelFrame(benchmark::State& state) {
   LevelWithBalls level(static_cast<int>(state.range(0)), false);
-  for (auto _ : state) level.Engine().RunFrame(1.0 / 50.0);  // one fixed step per frame
+  for (auto _ : state) {
+    level.Engine().RunFrame(1.0 / 50.0);  // one fixed step per frame
+    state.PauseTiming();
+    level.Step();
+    state.ResumeTiming();
+  }
 }
 
 void BM_LevelFrameDrawn(benchmark::State& state) {
@@ -79,17 +88,21 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
   for (auto _ : state) {
     level.Engine().RunFrame(1.0 / 50.0);
     level.Engine().Render().DrawFrame();
+    // Presenting makes SDL carry out the frame's drawing commands.
+    level.Engine().Render().Device().Present();
+    state.PauseTiming();
+    level.Step();
+    state.ResumeTiming();
   }
 }
 
-// The world moves on through whole frames, as in the game; only its Box2D step is timed.
 void BM_BareStep(benchmark::State& state) {
   LevelWithBalls level(static_cast<int>(state.range(0)), false);
   for (auto _ : state) {
     state.PauseTiming();
     level.Engine().RunFrame(1.0 / 50.0);
     state.ResumeTiming();
-    level.Engine().Physics().World().Step(1.0f / 50.0f);
+    level.Step();
   }
 }
 

@@ -272,7 +272,6 @@ void BuildExplosionEffect(Kiln::Scene& scene) {
 GameObject& BuildWater(Kiln::Scene& scene) {
   using namespace Tuning;
   auto splash = GameObject::CreateTemplate("Splash");
-  auto& fx = splash->AddComponent<App::Water::Water2DSplashFX>();
   auto& drops = GameObject::Create("Drops", &splash->GetTransform()).AddComponent<Kiln::ParticleSystem>();
   drops.startLifetime = {0.5f, 0.9f};
   drops.startSpeed = {3.0f, 5.0f};
@@ -289,18 +288,22 @@ GameObject& BuildWater(Kiln::Scene& scene) {
   bubbles.coneAngle = 60.0f;
   bubbles.emitRadius = 0.3f;
   bubbles.sortingOrder = kBubblesOrder;
+  App::Water::Water2DSplashFX::Settings fx;
   fx.DropParticles = &drops;
   fx.BubbleParticles = &bubbles;
+  splash->AddComponent<App::Water::Water2DSplashFX>(fx);
 
   GameObject& water = GameObject::Create("Water", scene);
   water.SetLayer(Layer("Water"));
-  auto& surface = water.AddComponent<App::Water::DynamicWater2D>();
+  App::Water::DynamicWater2D::Settings surface;
   const float halfWidth = kViewHalfHeight * kWaterHalfWidthFactor;
   surface.bound = {.top = kWaterTop, .right = halfWidth, .bottom = kWaterBottom, .left = -halfWidth};
   surface.quality = kWaterQuality;
-  auto& effects = water.AddComponent<App::Water::Water2DEffects>();
+  water.AddComponent<App::Water::DynamicWater2D>(std::move(surface));
+  App::Water::Water2DEffects::Settings effects;
   effects.SplashFXTemplate = std::shared_ptr<GameObject>(std::move(splash));
   effects.SplashFXPrecache = kSplashPrecache;
+  water.AddComponent<App::Water::Water2DEffects>(std::move(effects));
   return water;
 }
 
@@ -353,8 +356,6 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   camera.orthographicSize = Tuning::kViewHalfHeight;
   camera.backgroundColor = kSkyTop;
   camera.gradientBottom = kSkyBottom;
-  auto& follow = cameraObject.AddComponent<App::Player::CameraFollow>();
-  follow.SetSmoothSpeed(Tuning::kCameraScrollSpeed);
 
   LevelGenerator::Bounds bounds;
   bounds.leftWall = &AddBox(scene, "LeftWall", {Tuning::kWallThickness, 1.0f}, false);
@@ -368,7 +369,8 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   bounds.waterTransform = &BuildWater(scene).GetTransform();
 
   App::Player::PlayerBall& playerBall = BuildPlayerBall(scene);
-  follow.SetTarget(&playerBall.GetTransform());
+  cameraObject.AddComponent<App::Player::CameraFollow>(
+      App::Player::CameraFollow::Settings{.target = &playerBall.GetTransform(), .smoothSpeed = Tuning::kCameraScrollSpeed});
 
   GameObject& level = GameObject::Create("Level", scene);
   level.AddComponent<LevelGenerator>(bounds);

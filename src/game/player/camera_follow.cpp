@@ -14,13 +14,6 @@ namespace App::Player {
 
 using Kiln::Vec3;
 
-// A copy follows the same (or, inside a copied tree, the copied) target with the same speed; the
-// level state and the subscription start afresh with its own Construct.
-CameraFollow::CameraFollow(const CameraFollow& other)
-    : Kiln::ComponentOf<CameraFollow>(other),
-      _targetTransform(other._targetTransform),
-      _smoothSpeed(other._smoothSpeed) {}
-
 void CameraFollow::Construct(Kiln::Container& container) {
   auto level = container.Resolve<Configs::Level::LevelConfig>();
   if (level->platforms.empty()) {
@@ -45,21 +38,21 @@ void CameraFollow::LateUpdate() {
   Kiln::Transform& camera = GetTransform();
   const Vec3 position = camera.Position();
   if (_isTargetOnMove && position.y > _minBallY) {
-    const float step = std::fabs(_smoothSpeed * Kiln::FrameLoop::Current()->Time().deltaTime);
+    const float step = std::fabs(_settings.smoothSpeed * Kiln::FrameLoop::Current()->Time().deltaTime);
     camera.SetPosition({position.x, position.y - step, position.z});
   } else if (position.y - _targetPosition.y < 0.0f && !_isCameraOnFinish) {
     _isCameraOnFinish = true;
     if (_signalBus) _signalBus->Fire(Level::CameraOnFinishSignal{});
   }
 
-  if (_targetTransform && _targetTransform->Position().y < _minBallY - 1.0f && !_isShouldFinish) {
+  if (_settings.target && _settings.target->Position().y < _minBallY - 1.0f && !_isShouldFinish) {
     _isShouldFinish = true;
     if (_signalBus) _signalBus->Fire(Level::BallOnBottomSignal{});
   }
 }
 
 void CameraFollow::RemapReferences(const Kiln::CloneMap& map) {
-  if (_targetTransform) _targetTransform = &map.Map(&_targetTransform->Owner())->GetTransform();
+  if (_settings.target) _settings.target = &map.Map(&_settings.target->Owner())->GetTransform();
 }
 
 }  // namespace App::Player

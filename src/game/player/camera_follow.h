@@ -19,13 +19,22 @@ namespace App::Player {
 // lowest platform. Needs the level's LevelConfig and the level scene's signal bus (Construct).
 class CameraFollow : public Kiln::ComponentOf<CameraFollow> {
  public:
+  // The authored values, the followed object (the player ball) and the scrolling speed in units
+  // per second; a copy takes them whole (a copy inside a copied tree follows the copied target).
+  struct Settings {
+    Kiln::Transform* target = nullptr;
+    float smoothSpeed = 1.0f;
+
+    bool operator==(const Settings&) const = default;
+  };
+
   CameraFollow() = default;
-  CameraFollow(const CameraFollow& other);
+  explicit CameraFollow(Settings settings) : _settings(settings) {}
+  // The level state and the subscription start afresh with the copy's own Construct.
+  CameraFollow(const CameraFollow& other) : Kiln::ComponentOf<CameraFollow>(other), _settings(other._settings) {}
   CameraFollow& operator=(const CameraFollow&) = delete;
 
-  // Authored: the followed object (the player ball) and the scrolling speed in units per second.
-  void SetTarget(Kiln::Transform* target) { _targetTransform = target; }
-  void SetSmoothSpeed(float unitsPerSecond) { _smoothSpeed = unitsPerSecond; }
+  const Settings& GetSettings() const { return _settings; }
   float MinBallY() const { return _minBallY; }
 
   // Throws std::invalid_argument when the level has no platforms (there is no bottom to reach).
@@ -37,8 +46,7 @@ class CameraFollow : public Kiln::ComponentOf<CameraFollow> {
   void HandleStartTargetMovement();
 
  private:
-  Kiln::Transform* _targetTransform = nullptr;
-  float _smoothSpeed = 1.0f;
+  Settings _settings;
   Kiln::Vec3 _targetPosition;
   float _minBallY = 0.0f;
   bool _isShouldFinish = false;

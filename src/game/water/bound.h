@@ -8,6 +8,8 @@ struct Bound {
   float right = 0.0f;
   float bottom = 0.0f;
   float left = 0.0f;
+
+  bool operator==(const Bound&) const = default;
 };
 
 }  // namespace App::Water

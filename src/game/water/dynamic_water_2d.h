@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "game/water/bound.h"
@@ -25,21 +26,28 @@ class DynamicWater2D : public Kiln::ComponentOf<DynamicWater2D> {
  public:
   static constexpr float kSplashSeconds = 3.0f;
 
-  // Authored.
-  Bound bound;
-  int quality = 40;
-  std::shared_ptr<Kiln::Material> waterMaterial;
-  Kiln::Color surfaceColor = Kiln::Color::FromHex(0x4FC3F7, 0.55f);
-  Kiln::Color depthColor = Kiln::Color::FromHex(0x0D3B66, 0.85f);
-  float springconstant = 0.02f;
-  float damping = 0.1f;
-  float spread = 0.1f;
-  float collisionVelocityFactor = 0.04f;
+  // The authored values; a copy takes them whole.
+  struct Settings {
+    Bound bound;
+    int quality = 40;
+    std::shared_ptr<Kiln::Material> waterMaterial;
+    Kiln::Color surfaceColor = Kiln::Color::FromHex(0x4FC3F7, 0.55f);
+    Kiln::Color depthColor = Kiln::Color::FromHex(0x0D3B66, 0.85f);
+    float springconstant = 0.02f;
+    float damping = 0.1f;
+    float spread = 0.1f;
+    float collisionVelocityFactor = 0.04f;
+
+    bool operator==(const Settings&) const = default;
+  };
 
   DynamicWater2D() = default;
+  explicit DynamicWater2D(Settings settings) : _settings(std::move(settings)) {}
   // Copies the authored settings; the mesh and the simulation are made by the copy's own start-up.
-  DynamicWater2D(const DynamicWater2D& other);
+  DynamicWater2D(const DynamicWater2D& other) : Kiln::ComponentOf<DynamicWater2D>(other), _settings(other._settings) {}
   DynamicWater2D& operator=(const DynamicWater2D&) = delete;
+
+  const Settings& GetSettings() const { return _settings; }
 
   // Throws std::invalid_argument when `quality` is below 2 or the bound is empty.
   void Start() override;
@@ -61,6 +69,7 @@ class DynamicWater2D : public Kiln::ComponentOf<DynamicWater2D> {
   void GenerateMesh();
   void SetBoxCollider2D();
 
+  Settings _settings;
   std::vector<Kiln::Vec3> _vertices;
   std::shared_ptr<Kiln::Mesh> _mesh;
   std::vector<float> _velocities;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/component.h"
@@ -22,21 +23,28 @@ class Water2DSplashFX;
 // root object "Splash Container", injected from the scene's container, and used in a ring.
 class Water2DEffects : public Kiln::ComponentOf<Water2DEffects> {
  public:
-  // Authored.
-  std::shared_ptr<Kiln::GameObject> SplashFXTemplate;
-  int SplashFXPrecache = 30;
-  float SplashFXPowerScale = 0.1f;
-  float SplashFXPowerThreshold = 0.1f;
-  float SplashFXOffset = 0.2f;
-  float SplashFXPowerToVolume = 1.0f;
-  float SplashFXPowerToPitch = 1.0f;
-  float FloatingSpeed = 1.0f;  // cycles per second
-  float FloatingRange = 1.0f;  // world units
+  // The authored values; a copy takes them whole.
+  struct Settings {
+    std::shared_ptr<Kiln::GameObject> SplashFXTemplate;
+    int SplashFXPrecache = 30;
+    float SplashFXPowerScale = 0.1f;
+    float SplashFXPowerThreshold = 0.1f;
+    float SplashFXOffset = 0.2f;
+    float SplashFXPowerToVolume = 1.0f;
+    float SplashFXPowerToPitch = 1.0f;
+    float FloatingSpeed = 1.0f;  // cycles per second
+    float FloatingRange = 1.0f;  // world units
+
+    bool operator==(const Settings&) const = default;
+  };
 
   Water2DEffects() = default;
+  explicit Water2DEffects(Settings settings) : _settings(std::move(settings)) {}
   // Copies the authored settings; the splash objects are made by the copy's own start-up.
-  Water2DEffects(const Water2DEffects& other);
+  Water2DEffects(const Water2DEffects& other) : Kiln::ComponentOf<Water2DEffects>(other), _settings(other._settings) {}
   Water2DEffects& operator=(const Water2DEffects&) = delete;
+
+  const Settings& GetSettings() const { return _settings; }
 
   void Construct(Kiln::Container& container) override;
   void Start() override;
@@ -48,6 +56,7 @@ class Water2DEffects : public Kiln::ComponentOf<Water2DEffects> {
   int NextSplash() const { return _splash; }
 
  private:
+  Settings _settings;
   Kiln::BuoyancyEffector2D* _buoyancyEffector2D = nullptr;
   float _surfaceLevel = 0.0f;
   std::vector<Water2DSplashFX*> _splashCache;

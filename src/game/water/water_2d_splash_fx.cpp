@@ -14,28 +14,18 @@ using Kiln::ParticleSystem;
 using Kiln::Random;
 using Kiln::Vec2;
 
-Water2DSplashFX::Water2DSplashFX(const Water2DSplashFX& other)
-    : Kiln::ComponentOf<Water2DSplashFX>(other),
-      DropParticles(other.DropParticles),
-      BubbleParticles(other.BubbleParticles),
-      DropCount(other.DropCount),
-      RandDropLifetime(other.RandDropLifetime),
-      RandDropSpeed(other.RandDropSpeed),
-      BubbleCount(other.BubbleCount),
-      RandBubbleLifetime(other.RandBubbleLifetime) {}
-
 void Water2DSplashFX::Construct(Kiln::Container& container) {
   _audioService = container.Resolve<Services::Audio::IAudioService>();
 }
 
 // PlayDrops changes the drop system's gravity with the power: keep the authored factor.
 void Water2DSplashFX::Awake() {
-  if (DropParticles) _gravityModifier = DropParticles->gravityModifier;
+  if (_settings.DropParticles) _gravityModifier = _settings.DropParticles->gravityModifier;
 }
 
 void Water2DSplashFX::RemapReferences(const Kiln::CloneMap& map) {
-  DropParticles = map.Map(DropParticles);
-  BubbleParticles = map.Map(BubbleParticles);
+  _settings.DropParticles = map.Map(_settings.DropParticles);
+  _settings.BubbleParticles = map.Map(_settings.BubbleParticles);
 }
 
 void Water2DSplashFX::Play(float power, Services::Audio::AudioSourceType sourceType, float volume, float pitch) {
@@ -51,16 +41,16 @@ void Water2DSplashFX::Play(float power, Services::Audio::AudioSourceType sourceT
 }
 
 void Water2DSplashFX::PlayDrops(float power) {
-  if (!DropParticles) return;
-  ParticleSystem& system = *DropParticles;
+  if (!_settings.DropParticles) return;
+  ParticleSystem& system = *_settings.DropParticles;
   system.gravityModifier = _gravityModifier * power;
-  system.Emit(static_cast<int>(std::lround(static_cast<float>(DropCount) * power)));
+  system.Emit(static_cast<int>(std::lround(static_cast<float>(_settings.DropCount) * power)));
   PrepareTable(system, _drops);
   system.GetParticles(_drops);
   const float sizeFactor = std::sqrt(power);
   for (Particle& drop : _drops) {
-    drop.remainingLifetime *= 1.0f - Random::Value() * RandDropLifetime;
-    drop.velocity = drop.velocity * ((1.0f - Random::Value() * RandDropSpeed) * power);
+    drop.remainingLifetime *= 1.0f - Random::Value() * _settings.RandDropLifetime;
+    drop.velocity = drop.velocity * ((1.0f - Random::Value() * _settings.RandDropSpeed) * power);
     drop.rotation = GetAngle(drop.velocity.XY());
     drop.startSize *= sizeFactor;
   }
@@ -68,14 +58,14 @@ void Water2DSplashFX::PlayDrops(float power) {
 }
 
 void Water2DSplashFX::PlayBubbles(float power) {
-  if (!BubbleParticles) return;
-  ParticleSystem& system = *BubbleParticles;
-  system.Emit(static_cast<int>(std::lround(static_cast<float>(BubbleCount) * power)));
+  if (!_settings.BubbleParticles) return;
+  ParticleSystem& system = *_settings.BubbleParticles;
+  system.Emit(static_cast<int>(std::lround(static_cast<float>(_settings.BubbleCount) * power)));
   PrepareTable(system, _bubbles);
   system.GetParticles(_bubbles);
   const float sizeFactor = std::sqrt(power);
   for (Particle& bubble : _bubbles) {
-    bubble.remainingLifetime *= 1.0f - Random::Value() * RandBubbleLifetime;
+    bubble.remainingLifetime *= 1.0f - Random::Value() * _settings.RandBubbleLifetime;
     bubble.startSize *= sizeFactor;
   }
   system.SetParticles(_bubbles);

@@ -14,19 +14,28 @@ namespace App::Water {
 // power, and a splash sound from the audio service (Construct).
 class Water2DSplashFX : public Kiln::ComponentOf<Water2DSplashFX> {
  public:
-  // Authored: the two systems (usually on children of this object) and the burst sizes.
-  Kiln::ParticleSystem* DropParticles = nullptr;
-  Kiln::ParticleSystem* BubbleParticles = nullptr;
-  int DropCount = 30;
-  float RandDropLifetime = 1.0f;
-  float RandDropSpeed = 0.8f;
-  int BubbleCount = 30;
-  float RandBubbleLifetime = 1.0f;
+  // The authored values, the two systems (usually on children of this object) and the burst
+  // sizes; a copy takes them whole.
+  struct Settings {
+    Kiln::ParticleSystem* DropParticles = nullptr;
+    Kiln::ParticleSystem* BubbleParticles = nullptr;
+    int DropCount = 30;
+    float RandDropLifetime = 1.0f;
+    float RandDropSpeed = 0.8f;
+    int BubbleCount = 30;
+    float RandBubbleLifetime = 1.0f;
+
+    bool operator==(const Settings&) const = default;
+  };
 
   Water2DSplashFX() = default;
+  explicit Water2DSplashFX(Settings settings) : _settings(settings) {}
   // Copies the authored settings; buffers and the audio service belong to each object.
-  Water2DSplashFX(const Water2DSplashFX& other);
+  Water2DSplashFX(const Water2DSplashFX& other)
+      : Kiln::ComponentOf<Water2DSplashFX>(other), _settings(other._settings) {}
   Water2DSplashFX& operator=(const Water2DSplashFX&) = delete;
+
+  const Settings& GetSettings() const { return _settings; }
 
   void Construct(Kiln::Container& container) override;
   void Awake() override;
@@ -41,6 +50,7 @@ class Water2DSplashFX : public Kiln::ComponentOf<Water2DSplashFX> {
   static float GetAngle(Kiln::Vec2 direction);
 
  private:
+  Settings _settings;
   std::vector<Kiln::Particle> _drops;
   std::vector<Kiln::Particle> _bubbles;
   float _gravityModifier = 0.0f;

@@ -19,18 +19,28 @@ Collider2D* OwnerOf(Collider* collider) {
 // A hook may destroy its own object: the object's other components and the other side still hear
 // of that event (the object lives to the end of the frame); later events involving it are not
 // delivered to it nor to the objects it touched. Hooks may also add components, so they run on a
-// copy of the list. A hook that throws is logged and the others still hear of the event.
+// copy of the list of those that may handle the hook. A hook that throws is logged and the others
+// still hear of the event.
 template <class Fn>
-void ForEachLiveComponent(GameObject& object, Fn fn) {
+void ForEachLiveComponent(GameObject& object, Component::Hook hook, Fn fn) {
   if (!object.IsLive()) return;
-  const auto& components = object.Components();
-  if (components.size() == 1) {
-    if (components[0]->IsActiveAndEnabled()) Log::Guard([&] { fn(*components[0]); });
+  Component* only = nullptr;
+  int handlers = 0;
+  for (auto& c : object.Components()) {
+    if (!c->MayHandle(hook)) continue;
+    only = c.get();
+    ++handlers;
+  }
+  if (handlers == 0) return;
+  if (handlers == 1) {
+    if (only->IsActiveAndEnabled()) Log::Guard([&] { fn(*only); });
     return;
   }
   std::vector<Component*> snapshot;
-  snapshot.reserve(components.size());
-  for (auto& c : components) snapshot.push_back(c.get());
+  snapshot.reserve(handlers);
+  for (auto& c : object.Components()) {
+    if (c->MayHandle(hook)) snapshot.push_back(c.get());
+  }
   for (Component* c : snapshot) {
     if (c->IsActiveAndEnabled()) Log::Guard([&] { fn(*c); });
   }
@@ -50,7 +60,8 @@ void DeliverContact(const ContactEvent& event, Collider2D& self, Collider2D& oth
     collision.relativeVelocity = selfIsA ? event.relativeVelocity : -event.relativeVelocity;
   }
   bool enter = event.phase == ContactPhase::Begin;
-  ForEachLiveComponent(self.Owner(), [&](Component& c) {
+  Component::Hook hook = enter ? Component::kCollisionEnterHook : Component::kCollisionExitHook;
+  ForEachLiveComponent(self.Owner(), hook, [&](Component& c) {
     if (enter) {
       c.OnCollisionEnter2D(collision);
     } else {
@@ -65,7 +76,8 @@ bool BothStand(const Collider2D& a, const Collider2D& b) {
 }
 
 void DeliverTrigger(bool enter, Collider2D& self, Collider2D& other) {
-  ForEachLiveComponent(self.Owner(), [&](Component& c) {
+  Component::Hook hook = enter ? Component::kTriggerEnterHook : Component::kTriggerExitHook;
+  ForEachLiveComponent(self.Owner(), hook, [&](Component& c) {
     if (enter) {
       c.OnTriggerEnter2D(other);
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/render/render_error.h"
 #include "platform/render/sdl_color.h"
@@ -24,6 +25,12 @@ SDL_FRect PixelAligned(Vec2 topLeft, int width, int height, float scale) {
           (width + kPixelSlack) / scale, (height + kPixelSlack) / scale};
 }
 
+// 0xRRGGBB of a colour.
+std::uint32_t PackRgb(Color color) {
+  SDL_Color c = ToSdlColor(color);
+  return (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer, const PainterOptions& options)
@@ -39,6 +46,7 @@ float Painter::OutputScale() const {
 
 void Painter::Copy(const Texture& texture, const SDL_Rect* source, const SDL_FRect& dest, Color tint, double rotation,
                    SDL_RendererFlip flip) {
+  Flush();
   SDL_Color c = ToSdlColor(tint);
   SDL_SetTextureColorMod(texture.Handle(), c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(texture.Handle(), c.a);
@@ -53,6 +61,7 @@ void Painter::Copy(const Texture& texture, const SDL_Rect* source, const SDL_FRe
 void Painter::FillRect(const Rect& rect, Color color) {
   SDL_Color c = ToSdlColor(color);
   if (c.a == 0) return;
+  Flush();
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   // Opaque fills need no blending, which makes them several times faster in software.
   SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -84,24 +93,64 @@ void Painter::VerticalGradient(const Rect& rect, Color top, Color bottom) {
   }
 }
 
-void Painter::DrawDisc(DiscKind kind, Vec2 center, float radius, Color color) {
-  SDL_Color c = ToSdlColor(color);
+void Painter::DrawDisc(DiscKind kind, Vec2 center, float radius, std::uint32_t rgb, Color modulation) {
+  SDL_Color c = ToSdlColor(modulation);
   if (radius <= 0.0f || c.a == 0) return;
   float scale = OutputScale();
   int diameter = std::max(1, static_cast<int>(std::lround(2.0f * radius * scale)));
-  const Texture& texture = _shapes.Disc(kind, diameter, (std::uint32_t(c.r) << 16) | (std::uint32_t(c.g) << 8) | c.b);
-  // The texture carries the colour; only alpha is modulated.
-  Color alphaOnly = kWhite.WithAlpha(color.a);
-  if (diameter > ShapeTextures::kMaxDiscDiameter) {
-    Copy(texture, nullptr, ToSdl(Rect::FromCenter(center, {2.0f * radius, 2.0f * radius})), alphaOnly);
-    return;
+  // Larger discs are scaled up from the largest texture.
+  SDL_FRect d = diameter > ShapeTextures::kMaxDiscDiameter
+                    ? ToSdl(Rect::FromCenter(center, {2.0f * radius, 2.0f * radius}))
+                    : PixelAligned(center - Vec2(radius, radius), diameter, diameter, scale);
+  diameter = std::min(diameter, ShapeTextures::kMaxDiscDiameter);
+  if (_discs.texture == nullptr || _discs.kind != kind || _discs.diameter != diameter || _discs.rgb != rgb) {
+    // The cache may drop a texture when it makes one: nothing gathered may still need it.
+    Flush();
+    _discs.texture = &_shapes.Disc(kind, diameter, rgb);
+    _discs.kind = kind;
+    _discs.diameter = diameter;
+    _discs.rgb = rgb;
   }
-  Copy(texture, nullptr, PixelAligned(center - Vec2(radius, radius), diameter, diameter, scale), alphaOnly);
+  // Top left, top right, bottom left, bottom right.
+  _discs.vertices.push_back({{d.x, d.y}, c, {0.0f, 0.0f}});
+  _discs.vertices.push_back({{d.x + d.w, d.y}, c, {1.0f, 0.0f}});
+  _discs.vertices.push_back({{d.x, d.y + d.h}, c, {0.0f, 1.0f}});
+  _discs.vertices.push_back({{d.x + d.w, d.y + d.h}, c, {1.0f, 1.0f}});
 }
 
-void Painter::FillCircle(Vec2 center, float radius, Color color) { DrawDisc(DiscKind::Circle, center, radius, color); }
+// The texture carries the colour; only alpha is modulated.
+void Painter::FillCircle(Vec2 center, float radius, Color color) {
+  DrawDisc(DiscKind::Circle, center, radius, PackRgb(color), kWhite.WithAlpha(color.a));
+}
 
-void Painter::Ball(Vec2 center, float radius, Color color) { DrawDisc(DiscKind::Ball, center, radius, color); }
+void Painter::Ball(Vec2 center, float radius, Color color) {
+  DrawDisc(DiscKind::Ball, center, radius, PackRgb(color), kWhite.WithAlpha(color.a));
+}
+
+void Painter::FillCircleModulated(Vec2 center, float radius, Color color) {
+  DrawDisc(DiscKind::Circle, center, radius, 0xFFFFFF, color);
+}
+
+void Painter::Flush() {
+  if (_discs.texture == nullptr) return;
+  SDL_Texture* texture = std::exchange(_discs.texture, nullptr)->Handle();
+  // Two triangles a quad, top right then bottom left of the diagonal from its top left: the order in
+  // which SDL's software renderer recognises a rectangle and copies it as a plain copy would (the
+  // same pixels; other orders are filled triangle by triangle, several times slower).
+  int quads = static_cast<int>(_discs.vertices.size() / 4);
+  for (int q = static_cast<int>(_quadIndices.size() / 6); q < quads; ++q) {
+    _quadIndices.insert(_quadIndices.end(), {4 * q, 4 * q + 1, 4 * q + 3, 4 * q, 4 * q + 3, 4 * q + 2});
+  }
+  ++_discBatchesDrawn;
+  // The gathered discs are spent whether SDL takes them or not.
+  try {
+    DrawGeometry(texture, _discs.vertices, std::span<const int>(_quadIndices).first(6 * static_cast<size_t>(quads)));
+  } catch (...) {
+    _discs.vertices.clear();
+    throw;
+  }
+  _discs.vertices.clear();
+}
 
 void Painter::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
   Vec2 along = (to - from).Normalized();
@@ -146,17 +195,21 @@ void Painter::DrawTextureFilled(const Texture& texture, const Rect& dest, FillMe
 
 void Painter::DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices, const Texture* texture) {
   if (vertices.empty()) return;
+  Flush();
   _vertexScratch.clear();
   for (const Vertex& v : vertices) {
     _vertexScratch.push_back({{v.position.x, v.position.y}, ToSdlColor(v.color), {v.uv.x, v.uv.y}});
   }
-  SDL_Texture* handle = texture != nullptr ? texture->Handle() : nullptr;
+  DrawGeometry(texture != nullptr ? texture->Handle() : nullptr, _vertexScratch, indices);
+}
+
+void Painter::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, std::span<const int> indices) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);  // untextured meshes blend by the draw mode
-  if (handle != nullptr) {
-    SDL_SetTextureColorMod(handle, 255, 255, 255);
-    SDL_SetTextureAlphaMod(handle, 255);
+  if (texture != nullptr) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
   }
-  int result = SDL_RenderGeometry(_renderer, handle, _vertexScratch.data(), static_cast<int>(_vertexScratch.size()),
+  int result = SDL_RenderGeometry(_renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                                   indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
   if (result != 0) throw RenderError(std::string("cannot draw geometry: ") + SDL_GetError());
 }
@@ -174,6 +227,7 @@ void Painter::Text(std::string_view text, Vec2 position, const TextStyle& style)
 }
 
 void Painter::SetClip(const Rect* clip) {
+  Flush();
   if (clip == nullptr) {
     SDL_RenderSetClipRect(_renderer, nullptr);
     return;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -66,6 +67,8 @@ struct PainterOptions {
 };
 
 // Draws in logical pixel coordinates (y down). Draw order is call order; sorting is the caller's.
+// Discs drawn one after another from the same texture (the same kind, pixel size and colour) are
+// gathered and drawn with one geometry call when anything else is drawn, or at Flush.
 class Painter {
  public:
   // Loads the fonts; throws RenderError naming a font file that is missing or unreadable.
@@ -79,6 +82,10 @@ class Painter {
   // colour that changes every frame costs a small texture each time. Their alpha is free to change.
   // A shaded ball with a soft highlight at its upper left.
   void Ball(Vec2 center, float radius, Color color);
+  // The circle of FillCircle, cut from one white texture per pixel size and coloured as it is
+  // copied: for discs of endlessly varied colours (particles), which would each need a texture of
+  // their own, at some cost in blending speed.
+  void FillCircleModulated(Vec2 center, float radius, Color color);
   void DrawLine(Vec2 from, Vec2 to, float thickness, Color color);
   void DrawTexture(const Texture& texture, const Rect& dest, const SpriteStyle& style = {});
   // Draws the part `amount` (0..1) of the image, cut as an image fill does (the texture is not stretched).
@@ -92,12 +99,28 @@ class Painter {
   void SetClip(const Rect* clip);
   // The size of the text box in logical pixels.
   Vec2 MeasureText(std::string_view text, float size, FontWeight weight = FontWeight::Regular);
+  // Draws the discs gathered so far. The device calls it before the frame is read or presented.
+  // Throws RenderError when SDL refuses them.
+  void Flush();
+  // Geometry calls made for gathered discs since the painter was made.
+  std::uint64_t DiscBatchesDrawn() const { return _discBatchesDrawn; }
 
   std::size_t CachedTextCount() const { return _text.CachedCount(); }
 
  private:
+  // Discs waiting to be drawn: quads (four vertices each) of one cached disc texture.
+  struct DiscBatch {
+    const Texture* texture = nullptr;
+    DiscKind kind = DiscKind::Circle;
+    int diameter = 0;
+    std::uint32_t rgb = 0;
+    std::vector<SDL_Vertex> vertices;
+  };
+
   float OutputScale() const;
-  void DrawDisc(DiscKind kind, Vec2 center, float radius, Color color);
+  // A disc of the texture colour `rgb` (0xRRGGBB) with `modulation` multiplied in as it is copied.
+  void DrawDisc(DiscKind kind, Vec2 center, float radius, std::uint32_t rgb, Color modulation);
+  void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, std::span<const int> indices);
   void Copy(const Texture& texture, const SDL_Rect* source, const SDL_FRect& dest, Color tint, double rotation = 0.0,
             SDL_RendererFlip flip = SDL_FLIP_NONE);
 
@@ -105,6 +128,9 @@ class Painter {
   ShapeTextures _shapes;
   TextRenderer _text;
   std::vector<SDL_Vertex> _vertexScratch;
+  DiscBatch _discs;
+  std::vector<int> _quadIndices;
+  std::uint64_t _discBatchesDrawn = 0;
 };
 
 }  // namespace Kiln

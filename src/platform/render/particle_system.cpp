@@ -70,14 +70,14 @@ void ParticleSystem::Draw(const DrawContext& context) {
   float pixelsPerUnit = context.view.PixelsPerUnit();
   for (const Particle& p : _particles) {
     float life = p.startLifetime > 0.0f ? Clamp01(p.remainingLifetime / p.startLifetime) : 0.0f;
-    // Only alpha changes over a particle's life, so its disc texture stays cached.
     Color c = fadeOut ? p.color.WithAlpha(p.color.a * life) : p.color;
     float radius = 0.5f * p.startSize * pixelsPerUnit;
     Vec2 center = context.view.WorldToScreen(p.position.XY());
     if (look == ParticleLook::Ball) {
       context.painter.Ball(center, radius, c);
     } else {
-      context.painter.FillCircle(center, radius, c);
+      // Every particle has a colour of its own: one white disc per size serves them all.
+      context.painter.FillCircleModulated(center, radius, c);
     }
   }
 }

@@ -94,14 +94,19 @@ void RenderDevice::Release() noexcept {
 }
 
 void RenderDevice::BeginFrame(Color clear) {
+  _painter->Flush();  // what was drawn before goes under the clear, in call order
   SDL_Color c = ToSdlColor(clear);
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(_renderer);
 }
 
-void RenderDevice::Present() { SDL_RenderPresent(_renderer); }
+void RenderDevice::Present() {
+  _painter->Flush();
+  SDL_RenderPresent(_renderer);
+}
 
 PixelBuffer RenderDevice::ReadPixels() const {
+  _painter->Flush();
   PixelBuffer pixels;
   if (SDL_GetRendererOutputSize(_renderer, &pixels.width, &pixels.height) != 0) {
     throw RenderError(SdlError("cannot read the frame size"));

@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -26,16 +27,18 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::RequestScreenshot(std::filesystem::path file) { _screenshots.push_back(std::move(file)); }
 
 void RenderSystem::CollectRenderers() {
-  _drawList.clear();
+  // Each renderer's place is worked out once, not at every comparison of the sort.
+  _sortKeys.clear();
   for (Renderer* renderer : LiveRegistry<Renderer>::All()) {
-    if (renderer->IsActiveAndEnabled() && !renderer->Owner().IsDestroyed()) _drawList.push_back(renderer);
+    if (renderer->IsActiveAndEnabled() && !renderer->Owner().IsDestroyed()) {
+      _sortKeys.push_back({renderer->SortingLayerValue(), renderer->sortingOrder, renderer->CreationIndex(), renderer});
+    }
   }
-  std::sort(_drawList.begin(), _drawList.end(), [](const Renderer* a, const Renderer* b) {
-    int la = a->SortingLayerValue(), lb = b->SortingLayerValue();
-    if (la != lb) return la < lb;
-    if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-    return a->CreationIndex() < b->CreationIndex();
+  std::sort(_sortKeys.begin(), _sortKeys.end(), [](const SortKey& a, const SortKey& b) {
+    return std::tie(a.layer, a.order, a.creation) < std::tie(b.layer, b.order, b.creation);
   });
+  _drawList.clear();
+  for (const SortKey& key : _sortKeys) _drawList.push_back(key.renderer);
 }
 
 void RenderSystem::DrawFrame() {
@@ -51,6 +54,7 @@ void RenderSystem::DrawFrame() {
     for (Renderer* renderer : _drawList) renderer->Draw(context);
   }
   if (_overlay) _overlay(painter);
+  painter.Flush();
   ++_framesDrawn;
 }
 

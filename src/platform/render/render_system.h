@@ -46,6 +46,14 @@ class RenderSystem {
   uint64_t FramesDrawn() const { return _framesDrawn; }
 
  private:
+  // Where a renderer is drawn: by sorting layer, then order, then creation.
+  struct SortKey {
+    int layer;
+    int order;
+    uint64_t creation;
+    Renderer* renderer;
+  };
+
   void RenderPhase();
   void CollectRenderers();
 
@@ -53,6 +61,7 @@ class RenderSystem {
   std::unique_ptr<RenderDevice> _device;
   Overlay _overlay;
   std::vector<std::filesystem::path> _screenshots;
+  std::vector<SortKey> _sortKeys;
   std::vector<Renderer*> _drawList;
   uint64_t _framesDrawn = 0;
   FrameLoop::HookId _hook = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/scene/lifetime_token.h"
@@ -20,6 +21,18 @@ struct Collision2D;
 // object is destroyed. Construct is the injection step, run before Awake.
 class Component {
  public:
+  // The repeating hooks. A component that does not override one is found out the first time it
+  // is called (the empty base marks it) and is passed over from then on.
+  enum Hook : std::uint8_t {
+    kFixedUpdateHook = 1 << 0,
+    kUpdateHook = 1 << 1,
+    kLateUpdateHook = 1 << 2,
+    kCollisionEnterHook = 1 << 3,
+    kCollisionExitHook = 1 << 4,
+    kTriggerEnterHook = 1 << 5,
+    kTriggerExitHook = 1 << 6,
+  };
+
   Component() = default;
   Component(const Component& other) : _enabled(other._enabled) {}
   Component& operator=(const Component&) = delete;
@@ -41,14 +54,16 @@ class Component {
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
-  virtual void OnCollisionEnter2D(const Collision2D&) {}
-  virtual void OnCollisionExit2D(const Collision2D&) {}
-  virtual void OnTriggerEnter2D(Collider2D&) {}
-  virtual void OnTriggerExit2D(Collider2D&) {}
+  virtual void Update() { _emptyHooks |= kUpdateHook; }
+  virtual void LateUpdate() { _emptyHooks |= kLateUpdateHook; }
+  virtual void FixedUpdate() { _emptyHooks |= kFixedUpdateHook; }
+  virtual void OnCollisionEnter2D(const Collision2D&) { _emptyHooks |= kCollisionEnterHook; }
+  virtual void OnCollisionExit2D(const Collision2D&) { _emptyHooks |= kCollisionExitHook; }
+  virtual void OnTriggerEnter2D(Collider2D&) { _emptyHooks |= kTriggerEnterHook; }
+  virtual void OnTriggerExit2D(Collider2D&) { _emptyHooks |= kTriggerExitHook; }
   virtual void OnDestroy() {}
+  // False once the hook has been found to be the empty one.
+  bool MayHandle(Hook hook) const { return (_emptyHooks & hook) == 0; }
 
   // Each component knows how to copy itself; references to objects and components inside the
   // copied tree are then mapped to their copies.
@@ -63,6 +78,7 @@ class Component {
   bool _live = false;
   bool _awoken = false;
   bool _started = false;
+  std::uint8_t _emptyHooks = 0;
   LifetimeToken _lifetime;
   bool StartIfNeeded();
 };

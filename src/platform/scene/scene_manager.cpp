@@ -180,11 +180,16 @@ const std::vector<Component*>& SceneManager::LiveComponents() {
 }
 
 namespace {
+// Calls `fn` on the live components that may handle `hook`. The list may be rebuilt while hooks
+// run (objects created or destroyed): work on a copy. A component that throws is logged and the
+// others still run.
 template <class Fn>
-void ForEachLive(const std::vector<Component*>& components, Fn fn) {
-  // The list may be rebuilt while hooks run (objects created or destroyed): work on a copy. A
-  // component that throws is logged and the others still run.
-  std::vector<Component*> snapshot = components;
+void ForEachLive(const std::vector<Component*>& components, Component::Hook hook, Fn fn) {
+  std::vector<Component*> snapshot;
+  snapshot.reserve(components.size());
+  for (Component* c : components) {
+    if (c->MayHandle(hook)) snapshot.push_back(c);
+  }
   for (Component* c : snapshot) {
     if (c->IsActiveAndEnabled() && !c->Owner().IsDestroyed()) Log::Guard([&] { fn(c); });
   }
@@ -192,15 +197,20 @@ void ForEachLive(const std::vector<Component*>& components, Fn fn) {
 }  // namespace
 
 void SceneManager::RunFixedUpdate() {
-  ForEachLive(LiveComponents(), [](Component* c) { c->FixedUpdate(); });
+  ForEachLive(LiveComponents(), Component::kFixedUpdateHook, [](Component* c) { c->FixedUpdate(); });
 }
 
 void SceneManager::RunUpdate() {
-  ForEachLive(LiveComponents(), [](Component* c) {
-    c->StartIfNeeded();
-  });
+  // Start runs once, before the first Update; later frames skip the started ones.
+  std::vector<Component*> unstarted;
+  for (Component* c : LiveComponents()) {
+    if (!c->_started) unstarted.push_back(c);
+  }
+  for (Component* c : unstarted) {
+    if (c->IsActiveAndEnabled() && !c->Owner().IsDestroyed()) c->StartIfNeeded();
+  }
   // Objects made during the Start pass join the list now: they start before their first Update.
-  ForEachLive(LiveComponents(), [](Component* c) {
+  ForEachLive(LiveComponents(), Component::kUpdateHook, [](Component* c) {
     if (c->StartIfNeeded() && (!c->IsActiveAndEnabled() || c->Owner().IsDestroyed())) return;
     c->Update();
   });
@@ -214,7 +224,7 @@ void SceneManager::RunTicks() {
 }
 
 void SceneManager::RunLateUpdate() {
-  ForEachLive(LiveComponents(), [](Component* c) { c->LateUpdate(); });
+  ForEachLive(LiveComponents(), Component::kLateUpdateHook, [](Component* c) { c->LateUpdate(); });
 }
 
 void SceneManager::DestroyPendingObjects() {

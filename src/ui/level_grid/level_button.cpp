@@ -53,7 +53,14 @@ void LevelButton::SetStars(int32_t starsNumber, bool isEnable) {
 
 void LevelButton::OnButtonPressed() {
   if (IsLocked()) return;
+  // A start loads its scene at the start of the next frame. A quick double tap can reach the
+  // button twice before that (both taps read in one frame): the second press would start the
+  // level again. A start that failed, or a load that left the grid in place, leaves the button
+  // ready for the next frame.
+  uint64_t frame = Kiln::Engine::Current().Loop().Time().frameCount;
+  if (_startFrame == frame) return;
   _gameService->TryStartLevel(_levelNum);
+  _startFrame = frame;
 }
 
 void LevelButton::ShowImage(const Kiln::Sprite& sprite) {

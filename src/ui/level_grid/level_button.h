@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "game/game_service_interface.h"
 #include "platform/render/sprite.h"
@@ -46,7 +47,8 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
   void SetButtonState(int32_t levelNumber);
   // Shows the first `starsNumber` stars lit (`isEnable`) or unlit.
   void SetStars(int32_t starsNumber, bool isEnable);
-  // Starts the level unless the button is locked.
+  // Starts the level unless the button is locked or already started it in this frame (its scene
+  // is still to load).
   void OnButtonPressed();
 
   void RemapReferences(const Kiln::CloneMap& map) override;
@@ -58,6 +60,8 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
   Layout _layout;
   int32_t _currentLevelNumber = 0;
   std::shared_ptr<Game::IGameService> _gameService;
+  // The frame of the last start.
+  std::optional<uint64_t> _startFrame;
 };
 
 }  // namespace UI::LevelGrid

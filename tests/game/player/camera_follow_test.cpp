@@ -8,6 +8,23 @@ using CameraFollowTest = LevelSceneTest;
 // Frames of a quarter second with speed 4: the camera steps down exactly one unit per frame.
 constexpr double kFrame = 0.25;
 
+// A copy of a camera takes the follow settings whole: the speed, and a target outside the copied
+// tree as it is or one inside it as its copy.
+TEST(CameraFollowCloneTest, EveryAuthoredSettingArrivesInTheCopy) {
+  auto ball = GameObject::CreateTemplate("Ball");
+  for (bool targetInside : {false, true}) {
+    SCOPED_TRACE(targetInside ? "target inside the copy" : "target outside the copy");
+    auto camera = GameObject::CreateTemplate("Camera");
+    Transform& inside = GameObject::Create("Marker", &camera->GetTransform()).GetTransform();
+    const CameraFollow::Settings settings{.target = targetInside ? &inside : &ball->GetTransform(), .smoothSpeed = 2.5f};
+    camera->AddComponent<CameraFollow>(settings);
+    std::unique_ptr<GameObject> copy = camera->CloneTemplate();
+    CameraFollow::Settings expected = settings;
+    if (targetInside) expected.target = copy->GetTransform().Find("Marker");
+    EXPECT_EQ(copy->GetComponent<CameraFollow>()->GetSettings(), expected);
+  }
+}
+
 TEST_F(CameraFollowTest, BeforeLaunchTheCameraStaysButABallAlreadyAtTheBottomIsReportedOnce) {
   Load({.ballPosition = {0.0f, -7.5f}});
   for (int i = 0; i < 8; ++i) engine->RunFrame(kFrame);

@@ -73,9 +73,8 @@ class LevelSceneTest : public ::testing::Test {
       GameObject& cameraObject = GameObject::Create("Main Camera", scene);
       cameraObject.GetTransform().SetPosition({0.0f, options.cameraY, -10.0f});
       cameraObject.AddComponent<Camera>();
-      follow = &cameraObject.AddComponent<CameraFollow>();
-      follow->SetTarget(&ballObject.GetTransform());
-      follow->SetSmoothSpeed(options.smoothSpeed);
+      follow = &cameraObject.AddComponent<CameraFollow>(
+          CameraFollow::Settings{.target = &ballObject.GetTransform(), .smoothSpeed = options.smoothSpeed});
       camera = &cameraObject.GetTransform();
     });
     engine->Scenes().LoadSceneAsync("Level", LoadSceneMode::Single);

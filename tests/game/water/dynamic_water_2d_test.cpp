@@ -89,9 +89,9 @@ TEST(DynamicWaterSettings, FewerThanTwoPointsAreRefused) {
   engine->Scenes().RegisterScene("S", 0, [](Scene&, Container&) {});
   engine->Scenes().LoadSceneAsync("S", LoadSceneMode::Single);
   engine->RunFrame();
-  auto& water = GameObject::Create("Water", *engine->Scenes().ActiveScene()).AddComponent<DynamicWater2D>();
-  water.bound = {.top = 0.0f, .right = 1.0f, .bottom = -1.0f, .left = 0.0f};
-  water.quality = 1;
+  auto& water = GameObject::Create("Water", *engine->Scenes().ActiveScene())
+                    .AddComponent<DynamicWater2D>(DynamicWater2D::Settings{
+                        .bound = {.top = 0.0f, .right = 1.0f, .bottom = -1.0f, .left = 0.0f}, .quality = 1});
   EXPECT_THROW(water.Start(), std::invalid_argument);
 }
 

@@ -59,7 +59,6 @@ class WaterSceneTest : public ::testing::Test {
   void Load(int precache = 3) {
     engine->ProjectContainer().Bind<Services::Audio::IAudioService>().FromInstance(audio);
     splashTemplate = GameObject::CreateTemplate("Splash");
-    auto& fx = splashTemplate->AddComponent<Water2DSplashFX>();
     auto& drops = GameObject::Create("Drops", &splashTemplate->GetTransform()).AddComponent<ParticleSystem>();
     drops.startLifetime = {100.0f, 100.0f};
     drops.startSpeed = {4.0f, 4.0f};
@@ -68,18 +67,16 @@ class WaterSceneTest : public ::testing::Test {
     auto& bubbles = GameObject::Create("Bubbles", &splashTemplate->GetTransform()).AddComponent<ParticleSystem>();
     bubbles.startLifetime = {100.0f, 100.0f};
     bubbles.startSize = {0.1f, 0.1f};
-    fx.DropParticles = &drops;
-    fx.BubbleParticles = &bubbles;
+    splashTemplate->AddComponent<Water2DSplashFX>(
+        Water2DSplashFX::Settings{.DropParticles = &drops, .BubbleParticles = &bubbles});
 
     engine->Scenes().RegisterScene("Water", 2, [this, precache](Scene& scene, Container&) {
       GameObject& object = GameObject::Create("Water", scene);
       object.GetTransform().SetPosition({kWaterPosition, 0.0f});
-      water = &object.AddComponent<DynamicWater2D>();
-      water->bound = {.top = 0.0f, .right = 2.0f, .bottom = -4.0f, .left = -2.0f};
-      water->quality = 5;
-      effects = &object.AddComponent<Water2DEffects>();
-      effects->SplashFXTemplate = splashTemplate;
-      effects->SplashFXPrecache = precache;
+      water = &object.AddComponent<DynamicWater2D>(DynamicWater2D::Settings{
+          .bound = {.top = 0.0f, .right = 2.0f, .bottom = -4.0f, .left = -2.0f}, .quality = 5});
+      effects = &object.AddComponent<Water2DEffects>(
+          Water2DEffects::Settings{.SplashFXTemplate = splashTemplate, .SplashFXPrecache = precache});
     });
     engine->Scenes().LoadSceneAsync("Water", LoadSceneMode::Single);
     engine->RunFrame();
@@ -106,8 +103,8 @@ class WaterSceneTest : public ::testing::Test {
     return false;
   }
 
-  ParticleSystem& Drops(int splash) { return *effects->SplashCache()[splash]->DropParticles; }
-  ParticleSystem& Bubbles(int splash) { return *effects->SplashCache()[splash]->BubbleParticles; }
+  ParticleSystem& Drops(int splash) { return *effects->SplashCache()[splash]->GetSettings().DropParticles; }
+  ParticleSystem& Bubbles(int splash) { return *effects->SplashCache()[splash]->GetSettings().BubbleParticles; }
 
   TestSupport::TestEngine engine;
   std::shared_ptr<RecordingAudioService> audio = std::make_shared<RecordingAudioService>(engine->Audio());

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "platform/render/render_device.h"
@@ -73,6 +74,66 @@ TEST_F(PainterTest, CirclesAndBallsCoverTheirDiscOnly) {
   EXPECT_GT(highlight.r, highlight.b);
   EXPECT_GT(highlight.g + highlight.b, shade.g + shade.b);
   EXPECT_GT(highlight.r, shade.r);
+}
+
+// Discs of one look in a row go to SDL as one geometry call, with the pixels of discs drawn one
+// call each; a disc of another look in between ends the run, so the later disc lies on top.
+TEST_F(PainterTest, DiscsOfOneLookInARowAreDrawnInOneCallWithTheSamePixels) {
+  const Color red = Color::FromHex(0xFF0000), blue = Color::FromHex(0x0000FF);
+  auto drawRow = [&](bool oneByOne) {
+    _device->BeginFrame(kBackground);
+    for (int i = 0; i < 6; ++i) {
+      Paint().Ball({20.0f + 25.0f * i, 40.0f}, 12.0f, red.WithAlpha(i % 2 ? 0.5f : 1.0f));
+      if (oneByOne) Paint().Flush();
+    }
+    return Read();
+  };
+  std::uint64_t before = Paint().DiscBatchesDrawn();
+  PixelBuffer batched = drawRow(false);
+  EXPECT_EQ(Paint().DiscBatchesDrawn() - before, 1u);
+  PixelBuffer single = drawRow(true);
+  EXPECT_EQ(batched.rgba, single.rgba);
+
+  _device->BeginFrame(kBackground);
+  before = Paint().DiscBatchesDrawn();
+  Paint().FillCircle({100.0f, 100.0f}, 20.0f, red);
+  Paint().FillCircle({110.0f, 100.0f}, 20.0f, blue);
+  Paint().FillCircle({120.0f, 100.0f}, 20.0f, red);
+  PixelBuffer pixels = Read();
+  EXPECT_EQ(Paint().DiscBatchesDrawn() - before, 3u);
+  EXPECT_TRUE(ColorNear(pixels.At(85, 100), red));
+  EXPECT_TRUE(ColorNear(pixels.At(105, 100), red)) << "the third disc lies over the second";
+  EXPECT_TRUE(ColorNear(pixels.At(92, 100), blue)) << "the second disc lies over the first";
+}
+
+// Whatever else is drawn first draws the discs gathered before it, so call order stands.
+TEST_F(PainterTest, AnythingDrawnAfterGatheredDiscsLiesOverThem) {
+  const Color red = Color::FromHex(0xFF0000), green = Color::FromHex(0x00FF00);
+  Paint().FillCircle({50.0f, 50.0f}, 20.0f, red);
+  Paint().FillRect({40.0f, 40.0f, 20.0f, 20.0f}, green);
+  Paint().FillCircle({150.0f, 50.0f}, 20.0f, red);
+  Paint().DrawLine({140.0f, 50.0f}, {160.0f, 50.0f}, 6.0f, green);
+  PixelBuffer pixels = Read();
+  EXPECT_TRUE(ColorNear(pixels.At(50, 50), green));
+  EXPECT_TRUE(ColorNear(pixels.At(50, 35), red));
+  EXPECT_TRUE(ColorNear(pixels.At(150, 50), green));
+  EXPECT_TRUE(ColorNear(pixels.At(150, 40), red));
+}
+
+// Modulated circles come from one white texture per size and match the baked ones.
+TEST_F(PainterTest, ModulatedCirclesOfAnyColourMatchBakedOnes) {
+  const Color colours[] = {Color::FromHex(0xFF5E7E), Color::FromHex(0x4DD6FF, 0.6f), Color::FromHex(0x9FE3F5, 0.3f)};
+  for (int i = 0; i < 3; ++i) {
+    Paint().FillCircle({30.0f + 60.0f * i, 50.0f}, 15.0f, colours[i]);
+    Paint().FillCircleModulated({30.0f + 60.0f * i, 150.0f}, 15.0f, colours[i]);
+  }
+  PixelBuffer pixels = Read();
+  for (int i = 0; i < 3; ++i) {
+    for (int dx : {-14, -7, 0, 9}) {
+      EXPECT_TRUE(ColorNear(pixels.At(30 + 60 * i + dx, 150), pixels.At(30 + 60 * i + dx, 50)))
+          << "colour " << i << " offset " << dx;
+    }
+  }
 }
 
 TEST_F(PainterTest, RoundedRectLeavesItsCornersOut) {

@@ -1,6 +1,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
@@ -104,6 +105,35 @@ TEST(SpriteRendererTest, SortingLayerThenOrderThenCreationDecidesWhatIsOnTop) {
     EXPECT_TRUE(ColorNear(engine->Render().Capture().At(360, 640), c.firstOnTop ? kRed : kGreen));
   }
   SortingLayers::SetLayers({});
+}
+
+// Sprite renderers of one look are drawn with one geometry call a run of them in drawing order; a
+// renderer of another look sorted between them splits the run and lies over the ones before it.
+TEST(SpriteRendererTest, RunsOfOneLookInDrawingOrderAreDrawnTogether) {
+  RenderTest::EngineWithRenderer engine;
+  engine.AddCamera();
+  auto ball = [&](const char* name, float x, Color color, int order) {
+    GameObject& object = engine.Create(name);
+    object.GetTransform().SetPosition({x, 0.0f, 0.0f});
+    auto& sprite = object.AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Shape(SpriteShape::Ball);
+    sprite.color = color;
+    sprite.sortingOrder = order;
+  };
+  // Created out of drawing order: the red ones still form one run.
+  for (int i = 0; i < 5; ++i) ball("red", -2.0f + i, kRed, 1);
+  ball("green", 0.3f, kGreen, 0);
+  Painter& painter = engine->Render().Device().Paint();
+  std::uint64_t before = painter.DiscBatchesDrawn();
+  PixelBuffer pixels = engine->Render().Capture();
+  EXPECT_EQ(painter.DiscBatchesDrawn() - before, 2u);
+  EXPECT_TRUE(ColorNear(pixels.At(360, 640), kRed, 0.25f)) << "the red run lies over the green ball";
+
+  ball("late green", 0.3f, kGreen, 2);
+  before = painter.DiscBatchesDrawn();
+  pixels = engine->Render().Capture();
+  EXPECT_EQ(painter.DiscBatchesDrawn() - before, 3u);
+  EXPECT_TRUE(ColorNear(pixels.At(398, 640), kGreen, 0.25f)) << "a later order lies over the run";
 }
 
 TEST(CameraTest, ConvertsBetweenScreenAndWorldAroundItsPosition) {
