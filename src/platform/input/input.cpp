@@ -140,6 +140,9 @@ void Input::PumpPlatformEvents() {
         _queue.push_back({.kind = RawEvent::Kind::MouseMove, .source = Source::Platform,
                           .position = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}});
         break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) _keyListeners.Notify(e.key.keysym.sym);
+        break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "platform/core/current_instance.h"
 #include "platform/core/frame_loop.h"
+#include "platform/core/notifier.h"
+#include "platform/core/subscription.h"
 #include "platform/core/vector_math.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/touch.h"
@@ -58,6 +61,12 @@ class Input {
   void InjectMouseButton(int button, bool down, Vec2 position);
   void InjectMouseMove(Vec2 position);
 
+  // A key pressed on the keyboard (SDL's key code; held keys do not repeat). Listeners hear it
+  // while the platform's events are read, at FrameHooks::kInputPoll.
+  Subscription OnKeyPressed(std::function<void(int keyCode)> listener) { return _keyListeners.Subscribe(std::move(listener)); }
+  // A key press as the platform would report it, heard at once.
+  void InjectKeyPress(int keyCode) { _keyListeners.Notify(keyCode); }
+
   // Plays a script from the current game time on (replacing one that is playing).
   void Play(ScriptedInput script);
   bool IsPlaying() const { return _script.has_value(); }
@@ -66,6 +75,7 @@ class Input {
   void Poll();
 
  private:
+  Notifier<int> _keyListeners;
   enum class Source { Platform, Script, Injected, Mouse };
   struct RawEvent {
     enum class Kind { Finger, MouseButton, MouseMove } kind;

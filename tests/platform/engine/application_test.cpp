@@ -71,6 +71,24 @@ TEST(ApplicationTest, WindowAndBackgroundEventsBecomeFocusAndPauseNotifications)
   EXPECT_EQ(heard, (std::vector<std::string>{"focus false", "paused true"}));
 }
 
+TEST(ApplicationTest, KeyPressesReachTheirListenersOnceEach) {
+  TestSupport::TestEngine engine;
+  std::vector<int> pressed;
+  Subscription keys = engine->Input().OnKeyPressed([&](int key) { pressed.push_back(key); });
+  SDL_Event press{};
+  press.type = SDL_KEYDOWN;
+  press.key.keysym.sym = SDLK_F1;
+  SDL_Event held = press;
+  held.key.repeat = 1;  // a held key repeats: no new press
+  ASSERT_EQ(SDL_PushEvent(&press), 1) << SDL_GetError();
+  ASSERT_EQ(SDL_PushEvent(&held), 1) << SDL_GetError();
+  engine->RunFrame();
+  engine->Input().InjectKeyPress(SDLK_F2);
+  keys.Reset();
+  engine->Input().InjectKeyPress(SDLK_F3);
+  EXPECT_EQ(pressed, (std::vector<int>{SDLK_F1, SDLK_F2}));
+}
+
 TEST(ApplicationTest, AListenerMayOutliveTheEngine) {
   Subscription focus;
   {
