@@ -11,7 +11,7 @@
 #include "app/contracts/apps_flyer_id_source.h"
 #include "app/contracts/kestrel_bootstrap.h"
 #include "services/offers/offers_service_interface.h"
-#include "app/contracts/remote_config_service_interface.h"
+#include "services/remote_config/remote_config_service_interface.h"
 #include "services/settings/settings_service_interface.h"
 #include "platform/async/task.h"
 #include "platform/di/lifecycle_hooks.h"

@@ -5,9 +5,11 @@ namespace App {
 ConfigsInstaller::ConfigsInstaller(std::shared_ptr<Configs::AnalyticsConfig> analyticsConfig,
                                    std::shared_ptr<Configs::GameConfig> gameConfig,
                                    std::shared_ptr<Configs::AudioConfig> audioConfig,
-                                   std::shared_ptr<Configs::AdsConfig> adsConfig)
+                                   std::shared_ptr<Configs::AdsConfig> adsConfig,
+                                   std::shared_ptr<Configs::RemoteConfig::RemoteConfigDefaults> remoteConfigDefaults)
     : _adsConfig(std::move(adsConfig)),
       _analyticsConfig(std::move(analyticsConfig)),
+      _remoteConfigDefaults(std::move(remoteConfigDefaults)),
       _gameConfig(std::move(gameConfig)),
       _audioConfig(std::move(audioConfig)) {}
 
@@ -18,13 +20,14 @@ ConfigsInstaller ConfigsInstaller::Load(const std::filesystem::path& assetsDir,
       Configs::AnalyticsConfig::Load(assetsDir / "configs" / "analytics_config.json"),
       Configs::GameConfig::Load(assetsDir / "configs" / "game_config.json", assetsDir / "levels"),
       Configs::AudioConfig::Load(assetsDir / "configs" / "audio_config.json", assetsDir, std::move(audio)),
-      std::move(ads));
+      std::move(ads),
+      Configs::RemoteConfig::RemoteConfigDefaults::Load(assetsDir / "configs" / "remote_config_defaults.json"));
 }
 
 void ConfigsInstaller::Install(Kiln::Container& container) const {
   if (_adsConfig) container.BindInstance(_adsConfig);
   container.BindInstance(_analyticsConfig);
-  // RemoteConfigDefaults: bound here once the remote-config service brings it.
+  if (_remoteConfigDefaults) container.BindInstance(_remoteConfigDefaults);
   if (_audioConfig) container.BindInstance(_audioConfig);
   container.BindInstance(_gameConfig);
 }

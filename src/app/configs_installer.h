@@ -6,6 +6,7 @@
 #include "configs/ads_config.h"
 #include "configs/analytics_config.h"
 #include "configs/game_config.h"
+#include "configs/remote_config_defaults.h"
 #include "platform/audio/audio_system.h"
 #include "platform/di/container.h"
 #include "configs/audio_config.h"
@@ -20,7 +21,8 @@ class ConfigsInstaller {
   ConfigsInstaller(std::shared_ptr<Configs::AnalyticsConfig> analyticsConfig,
                    std::shared_ptr<Configs::GameConfig> gameConfig,
                    std::shared_ptr<Configs::AudioConfig> audioConfig = nullptr,
-                   std::shared_ptr<Configs::AdsConfig> adsConfig = nullptr);
+                   std::shared_ptr<Configs::AdsConfig> adsConfig = nullptr,
+                   std::shared_ptr<Configs::RemoteConfig::RemoteConfigDefaults> remoteConfigDefaults = nullptr);
 
   // Reads the assets from `assetsDir` (configs/*.json, levels/*.json, the clips the audio
   // configuration names, played through `audio`); throws Configs::ConfigError naming the file
@@ -32,6 +34,7 @@ class ConfigsInstaller {
  private:
   std::shared_ptr<Configs::AdsConfig> _adsConfig;
   std::shared_ptr<Configs::AnalyticsConfig> _analyticsConfig;
+  std::shared_ptr<Configs::RemoteConfig::RemoteConfigDefaults> _remoteConfigDefaults;
   std::shared_ptr<Configs::GameConfig> _gameConfig;
   std::shared_ptr<Configs::AudioConfig> _audioConfig;
 };

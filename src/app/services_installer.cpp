@@ -4,7 +4,7 @@
 #include "app/bootstrap_ports_installer.h"
 #include "app/bootstrap_service_installer.h"
 #include "app/scenes/scenes_service_installer.h"
-#include "app/unstarted_remote_config_service.h"
+#include "app/late_services_starter.h"
 #include "game/game_service_installer.h"
 #include "input/input_service_installer.h"
 #include "platform/di/signal_bus_installer.h"
@@ -16,6 +16,7 @@
 #include "services/audio/audio_service_installer.h"
 #include "services/notifications/notification_service_installer.h"
 #include "services/offers/offers_service_installer.h"
+#include "services/remote_config/remote_config_service_installer.h"
 #include "services/settings/settings_service_installer.h"
 #include "services/vibration/vibration_service_installer.h"
 
@@ -35,7 +36,8 @@ void ServicesInstaller::Install(Kiln::Container& container) {
       .AsSingle();
   Services::Ads::AdsServicesInstaller::Install(container);
   Services::Analytics::AnalyticsServiceInstaller::Install(container);
-  UnstartedRemoteConfigServiceInstaller::Install(container);
+  Services::RemoteConfig::RemoteConfigServiceInstaller::Install(container);
+  Services::RemoteConfig::RemoteConfigServiceInstaller::InstallRemoteConfigSource(container);
   Services::Offers::OffersServiceInstaller::Install(container);
   Services::Notifications::NotificationServiceInstaller::Install(container);
   Services::Vibration::VibrationServiceInstaller::Install(container);
@@ -44,6 +46,12 @@ void ServicesInstaller::Install(Kiln::Container& container) {
   App::Input::InputServiceInstaller::Install(container);
   Game::GameServiceInstaller::Install(container);
   ScenesServiceInstaller::Install(container);
+  // Not a service of its own: the glue that starts rows 8, 6 and 9 once the bootstrap is done.
+  container.Bind<LateServicesStarter>()
+      .FromNew<Kiln::SignalBus, Services::RemoteConfig::IRemoteConfigService, Services::Ads::IAdsService,
+               Services::Offers::IOffersService>()
+      .AsSingle()
+      .NonLazy();
 }
 
 }  // namespace App

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/preference_store.h"
+#include "support/offline_errors.h"
 #include "support/local_http_server.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -25,11 +26,16 @@ std::vector<ordered_json> OutboxCalls(const std::filesystem::path& file) {
 }
 
 // "<event name> <session_number>" of each event an outbox recorded, in order.
+// The session's events; advertising's, which share the streams once it has started, are left out.
+bool IsSessionEvent(const std::string& name) { return name.starts_with("session_"); }
+
 std::vector<std::string> Events(const std::vector<ordered_json>& calls, const char* call, const char* name,
                                 const char* parameters) {
   std::vector<std::string> events;
   for (const ordered_json& c : calls) {
-    if (c["call"] == call) events.push_back(c[name].get<std::string>() + " " + c[parameters]["session_number"].get<std::string>());
+    if (c["call"] == call && IsSessionEvent(c[name].get<std::string>())) {
+      events.push_back(c[name].get<std::string>() + " " + c[parameters]["session_number"].get<std::string>());
+    }
   }
   return events;
 }
@@ -43,6 +49,7 @@ class Collector {
       _authorization = request.get_header_value("Authorization");
       const ordered_json body = ordered_json::parse(request.body);
       for (const auto& event : body["events"]) {
+        if (!IsSessionEvent(event["event_name"].get<std::string>())) continue;
         _events.push_back(event["event_name"].get<std::string>() + " " +
                           event["event_params"]["session_number"].get<std::string>());
       }
@@ -84,6 +91,7 @@ Launch RunGame(const std::filesystem::path& data, const std::string& siphonUrl) 
   const std::string queue = prefs->GetString("@KESTREL_SDK/SIPHON/ED", "{}");
   const ordered_json events = ordered_json::parse(queue.empty() ? "{}" : queue);
   for (const auto& [key, event] : events.items()) {
+    if (!IsSessionEvent(event["Name"].get<std::string>())) continue;
     launch.siphonQueue.push_back(event["Name"].get<std::string>() + " " +
                                  event["Params"]["session_number"].get<std::string>());
   }
@@ -94,7 +102,7 @@ void ExpectCleanRun(const Launch& launch) {
   const std::string& output = launch.run.output;
   EXPECT_EQ(launch.run.exitCode, 0) << output;
   EXPECT_NE(output.find("[info] Scene loaded: LevelGrid"), std::string::npos) << output;
-  EXPECT_EQ(output.find("[error]"), std::string::npos) << output;
+  EXPECT_TRUE(TestSupport::UnexpectedErrors(output).empty()) << output;
   EXPECT_NE(output.find(R"([info] ATTRIBUTION: {"af_status":"Organic")"), std::string::npos) << output;
 }
 

@@ -12,7 +12,7 @@
 #include "app/contracts/apps_flyer_id_source.h"
 #include "app/contracts/kestrel_bootstrap.h"
 #include "services/offers/offers_service_interface.h"
-#include "app/contracts/remote_config_service_interface.h"
+#include "services/remote_config/remote_config_service_interface.h"
 #include "services/settings/settings_service_interface.h"
 #include "configs/game_config.h"
 #include "platform/async/completion_source.h"
@@ -82,7 +82,11 @@ struct FakeKestrel : App::IKestrelBootstrap {
 struct FakeAppsFlyer : App::IAppsFlyerIdSource {
   std::string GetAppsFlyerId() override { return "af-device-1"; }
 };
-struct FakeRemoteConfig : Services::RemoteConfig::IRemoteConfigService {};
+// Held by the sequence, never called.
+struct FakeRemoteConfig : Services::RemoteConfig::IRemoteConfigService {
+  Kiln::Task<void> Bootstrap() override { return Kiln::CompletedTask(); }
+  KestrelSdk::Prism::Parameters::ParameterVariant GetValue(const std::string&) override { return {}; }
+};
 // Advertising and offers are held by the sequence, never called: every operation answers no.
 struct FakeAds : Services::Ads::IAdsService {
   bool IsAdsEnabled() const override { return true; }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/offline_errors.h"
 #include "support/run_command.h"
 #include "support/temp_dir.h"
 
@@ -42,7 +43,7 @@ TEST(ChainburstBinaryTest, AHeadlessRunPlaysItsFramesAndQuits) {
   // Without --level the bootstrap sequence opens the level grid.
   EXPECT_NE(run.output.find("[info] Scene loaded: LevelGrid"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("[info] Scene loaded: Level\n"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+  EXPECT_TRUE(TestSupport::UnexpectedErrors(run.output).empty()) << run.output;
 }
 
 TEST(ChainburstBinaryTest, RealtimeAndHelpRuns) {

@@ -1,11 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/core/random.h"
+#include "platform/prefs/preference_store.h"
+#include "sdk/core/utils/storage.h"
 #include "sdk/prism/conditions/condition_facts.h"
+#include "sdk/prism/document_element.h"
 #include "sdk/prism/document_resolution.h"
+#include "sdk/prism/json_depth.h"
 #include "sdk/prism/prism_config.h"
+#include "sdk/prism/prism_storage.h"
 #include "sdk/prism/resolvers/experiments/experiment_assignments.h"
 
 namespace {
@@ -118,6 +125,35 @@ void BM_ResolveParsedDocument(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ResolveParsedDocument)->Unit(benchmark::kMillisecond);
+
+// The guard a fetched document passes before it is stored: its nesting depth.
+void BM_FetchedDocumentDepthCheck(benchmark::State& state) {
+  const Json document = Json::parse(DocumentText());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        KestrelSdk::Prism::NestedDeeperThan(document, KestrelSdk::Prism::DocumentElement::kMaxDocumentDepth));
+  }
+}
+BENCHMARK(BM_FetchedDocumentDepthCheck)->Unit(benchmark::kMicrosecond);
+
+// A fetch's write of the document and an activation's read of it, through the SQLite store.
+void BM_FetchCacheRoundTrip(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_prism_cache";
+  std::filesystem::create_directories(dir);
+  {
+    std::unique_ptr<Kiln::PreferenceStore> store = Kiln::PreferenceStore::Open(dir / "prefs.sqlite");
+    KestrelSdk::Core::Utils::Storage::SetPreferenceStore(store.get());
+    const Json document = Json::parse(DocumentText());
+    using KestrelSdk::Prism::Utils::PrismStorage;
+    for (auto _ : state) {
+      PrismStorage::SaveFetchCache(document);
+      benchmark::DoNotOptimize(PrismStorage::GetFetchCache().size());
+    }
+    KestrelSdk::Core::Utils::Storage::SetPreferenceStore(nullptr);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FetchCacheRoundTrip)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "sdk/prism/ascii_text.h"
 #include "sdk/prism/document_error.h"
+#include "sdk/prism/json_depth.h"
 #include "sdk/prism/number_text.h"
 
 namespace KestrelSdk::Prism {
@@ -32,15 +33,6 @@ std::string Shown(const Json& value) {
   std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
   if (text.size() > kMaxShown) text = text.substr(0, kMaxShown) + "...";
   return text;
-}
-
-bool NestedDeeperThan(const Json& value, int levels) {
-  if (!value.is_structured()) return false;
-  if (levels == 0) return true;
-  for (const Json& item : value) {
-    if (NestedDeeperThan(item, levels - 1)) return true;
-  }
-  return false;
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ class DocumentElement {
   [[noreturn]] void Fail(const std::string& problem) const;
 
   static constexpr int kMaxStoredDepth = 100;
+  // A whole document: its deepest kept values (a variant parameter's "value") stand seven levels
+  // below the root, so every document the model can read is at most this deep.
+  static constexpr int kMaxDocumentDepth = kMaxStoredDepth + 7;
 
  private:
   DocumentElement(const Json& value, std::string path) : _value(value), _path(std::move(path)) {}

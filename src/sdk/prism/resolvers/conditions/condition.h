@@ -19,13 +19,13 @@ class Condition {
   // Smaller priorities are tried first.
   int32_t Priority() const { return _priority; }
 
-  bool IsFit(const Prism::Conditions::IConditionContext& context) const { return _checker.IsFit(context); }
+  bool IsFit(const KestrelSdk::Prism::Conditions::IConditionContext& context) const { return _checker.IsFit(context); }
 
  private:
   int32_t _id;
   std::string _name;
   int32_t _priority;
-  Prism::Conditions::ConditionsChecker _checker;
+  KestrelSdk::Prism::Conditions::ConditionsChecker _checker;
 };
 
 }  // namespace KestrelSdk::Prism::Resolvers::Conditions

@@ -22,7 +22,7 @@ ConditionsResolver::ConditionsResolver(const DocumentElement& conditionsData) {
 }
 
 void ConditionsResolver::ResolveConditions(std::vector<Parameters::Parameter>& parameters,
-                                           const Prism::Conditions::IConditionContext& context) const {
+                                           const KestrelSdk::Prism::Conditions::IConditionContext& context) const {
   // The properties do not change during the pass, so each condition is checked at most once, and
   // only when a parameter has a value under it.
   std::vector<std::optional<bool>> verdicts(_conditions.size());

@@ -16,7 +16,7 @@ class ConditionsResolver {
   explicit ConditionsResolver(const DocumentElement& conditionsData);
 
   void ResolveConditions(std::vector<Parameters::Parameter>& parameters,
-                         const Prism::Conditions::IConditionContext& context) const;
+                         const KestrelSdk::Prism::Conditions::IConditionContext& context) const;
 
  private:
   std::vector<Condition> _conditions;

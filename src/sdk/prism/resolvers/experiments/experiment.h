@@ -27,7 +27,7 @@ class Experiment {
   float Percentage() const { return _percentage; }
   const std::vector<ExperimentVariant>& Variants() const { return _variants; }
 
-  bool IsFit(const Prism::Conditions::IConditionContext& context) const { return _checker.IsFit(context); }
+  bool IsFit(const KestrelSdk::Prism::Conditions::IConditionContext& context) const { return _checker.IsFit(context); }
 
  private:
   int32_t _id;
@@ -37,7 +37,7 @@ class Experiment {
   bool _isNewUsersOnly;
   float _percentage;
   std::vector<ExperimentVariant> _variants;
-  Prism::Conditions::ConditionsChecker _checker;
+  KestrelSdk::Prism::Conditions::ConditionsChecker _checker;
 };
 
 }  // namespace KestrelSdk::Prism::Resolvers::Experiments

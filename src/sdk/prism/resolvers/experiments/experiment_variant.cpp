@@ -13,10 +13,11 @@ ExperimentVariant::ExperimentVariant(const DocumentElement& data)
   for (const DocumentElement& parameter : data.Member("parameters").Array()) _parameters.emplace_back(parameter);
 }
 
-void ExperimentVariant::Apply(std::vector<Prism::Parameters::Parameter>& parameters) const {
+void ExperimentVariant::Apply(std::vector<KestrelSdk::Prism::Parameters::Parameter>& parameters) const {
   for (const ExperimentVariantParameter& change : _parameters) {
-    const auto parameter = std::find_if(parameters.begin(), parameters.end(),
-                                        [&](const Prism::Parameters::Parameter& p) { return p.Key() == change.Key; });
+    const auto parameter =
+        std::find_if(parameters.begin(), parameters.end(),
+                     [&](const KestrelSdk::Prism::Parameters::Parameter& p) { return p.Key() == change.Key; });
     if (parameter == parameters.end()) continue;
     parameter->SelectValueVariant(change.UseDefaultValue ? parameter->DefaultValue() : change.Value);
   }

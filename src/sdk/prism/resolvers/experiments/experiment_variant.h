@@ -24,7 +24,7 @@ class ExperimentVariant {
 
   // Applies each override, in order, to the first parameter of its key; overrides of keys that
   // no parameter has change nothing.
-  void Apply(std::vector<Prism::Parameters::Parameter>& parameters) const;
+  void Apply(std::vector<KestrelSdk::Prism::Parameters::Parameter>& parameters) const;
 
  private:
   int32_t _id;

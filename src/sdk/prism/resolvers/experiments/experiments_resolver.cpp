@@ -23,10 +23,10 @@ ExperimentsResolver::ExperimentsResolver(const DocumentElement& experimentsData)
   for (const DocumentElement& data : experimentsData.Array()) _experiments.emplace_back(data);
 }
 
-SelectedVariants ExperimentsResolver::ResolveExperiments(std::vector<Prism::Parameters::Parameter>& parameters,
-                                                         const Prism::Conditions::IConditionContext& context,
-                                                         IExperimentsStorage& storage,
-                                                         const RandomRange& random) const {
+SelectedVariants ExperimentsResolver::ResolveExperiments(
+    std::vector<KestrelSdk::Prism::Parameters::Parameter>& parameters,
+    const KestrelSdk::Prism::Conditions::IConditionContext& context, IExperimentsStorage& storage,
+    const RandomRange& random) const {
   std::set<std::string, std::less<>> claimedKeys;
   SelectedVariants selected;
   const auto apply = [&](const ExperimentVariant& variant) {

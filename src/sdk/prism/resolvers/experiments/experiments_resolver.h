@@ -30,8 +30,8 @@ class ExperimentsResolver {
 
   // Returns the assignments made in this pass (restored ones are not listed again). An
   // experiment id entered twice in one pass is a PrismDocumentError.
-  SelectedVariants ResolveExperiments(std::vector<Prism::Parameters::Parameter>& parameters,
-                                      const Prism::Conditions::IConditionContext& context,
+  SelectedVariants ResolveExperiments(std::vector<KestrelSdk::Prism::Parameters::Parameter>& parameters,
+                                      const KestrelSdk::Prism::Conditions::IConditionContext& context,
                                       IExperimentsStorage& storage, const RandomRange& random) const;
 
  private:

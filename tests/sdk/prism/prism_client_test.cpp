@@ -1,0 +1,368 @@
+#include "sdk/prism/prism.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "prism_documents.h"
+#include "prism_server_fixture.h"
+#include "sdk/prism/document_element.h"
+#include "sdk/prism/prism_storage.h"
+
+namespace {
+
+using KestrelSdk::Core::Kestrel;
+using KestrelSdk::Prism::Json;
+using KestrelSdk::Prism::Prism;
+using KestrelSdk::Prism::PrismConfig;
+using KestrelSdk::Prism::Utils::PrismStorage;
+using PrismTest::Answer;
+using PrismTest::DocumentData;
+using PrismTest::ExperimentData;
+using PrismTest::ParameterData;
+using PrismTest::VariantData;
+using PrismTest::VariantParameterData;
+using namespace std::chrono_literals;
+
+// A segment no test device fits.
+Json ZetaSegment() { return PrismTest::SegmentData("string", "device_vendor", "=", {"zeta"}); }
+
+Json DelayDocument(int seconds) { return DocumentData({ParameterData("interDelayAfterRewardInSeconds", seconds)}); }
+
+// Two experiments that take every eligible user: 7 into variant 2, 9 into variant 5.
+Json TwoExperimentsDocument() {
+  return DocumentData({ParameterData("color", "red"), ParameterData("speed", 1)}, {},
+                      {ExperimentData(7, 100, {VariantData(2, 100, {VariantParameterData("color", "blue")})}),
+                       ExperimentData(9, 100, {VariantData(5, 100, {VariantParameterData("speed", 3)})})});
+}
+
+class PrismClientTest : public PrismTest::PrismServerFixture {
+ protected:
+  Json Fetch(int cacheDuration = 3600) {
+    Kiln::Task<Json> fetch = Prism::FetchConfig(cacheDuration);
+    Finish(fetch);
+    return fetch.Result();
+  }
+  PrismConfig Activate() {
+    Kiln::Task<PrismConfig> activation = Prism::Activate();
+    Finish(activation);
+    return activation.Result();
+  }
+  size_t Fetches() { return RequestsTo(kConfigPath).size(); }
+};
+
+TEST_F(PrismClientTest, FetchGetsTheDocumentWithTheBearerTokenAndCachesItIndentedWithItsTime) {
+  SetDocument(DelayDocument(45));
+  StartPrism();
+  const auto before = std::chrono::system_clock::now();
+  EXPECT_EQ(Fetch(), DelayDocument(45));
+
+  auto requests = RequestsTo(kConfigPath);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].authorization, std::string("Bearer ") + kToken);
+  EXPECT_EQ(Stored("PRISM/FC"), DelayDocument(45).dump(2));
+  const int64_t fetchedMs = std::stoll(Stored("PRISM/FT"));
+  const int64_t beforeMs = std::chrono::duration_cast<std::chrono::milliseconds>(before.time_since_epoch()).count();
+  EXPECT_GE(fetchedMs, beforeMs);
+  EXPECT_LT(fetchedMs, beforeMs + 60000);
+  EXPECT_EQ(Activate().GetValue("interDelayAfterRewardInSeconds").LongValue(), 45);
+  ExpectTokenNeverLogged();
+}
+
+TEST_F(PrismClientTest, TheCacheIsReusedUntilItIsOlderThanTheCacheDuration) {
+  struct Case {
+    const char* name;
+    std::string storedTime;  // "" for none
+    bool fetches;
+  };
+  const auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+  const auto at = [&](std::chrono::seconds age) { return std::to_string((now - age).time_since_epoch().count()); };
+  const std::vector<Case> cases = {
+      {"no fetch time", "", true},
+      {"fetched a minute ago", at(60s), false},
+      {"fetched just under an hour ago", at(3590s), false},
+      {"fetched just over an hour ago", at(3602s), true},
+      {"fetched in the future (clock set back)", at(-86400s), false},
+      {"fetch time that is no number", "yesterday", true},
+      {"fetch time with a fraction", "1700000000000.5", true},
+  };
+  StartPrism();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs.Clear();
+    engine->Prefs().SetString("@KESTREL_SDK/PRISM/FC", DelayDocument(10).dump(2));
+    engine->Prefs().SetString("@KESTREL_SDK/PRISM/FT", c.storedTime);
+    SetDocument(DelayDocument(20));
+    const size_t fetchesBefore = Fetches();
+    const Json document = Fetch();
+    EXPECT_EQ(Fetches() - fetchesBefore, c.fetches ? 1u : 0u);
+    EXPECT_EQ(document, c.fetches ? DelayDocument(20) : DelayDocument(10));
+    const bool garbage = !c.storedTime.empty() && c.storedTime.find_first_not_of("0123456789") != std::string::npos;
+    EXPECT_EQ(logs.Contains("[warning] Stored \"@KESTREL_SDK/PRISM/FT\" is not a count of milliseconds (\"" +
+                            c.storedTime + "\"); the configuration is fetched again"),
+              garbage);
+    // After a fetch, the next one within the hour stays off the network.
+    Fetch();
+    EXPECT_EQ(Fetches() - fetchesBefore, c.fetches ? 1u : 0u);
+  }
+}
+
+TEST_F(PrismClientTest, AFailedFetchAnswersTheOlderCacheAndKeepsItsTime) {
+  const std::vector<std::pair<Answer, std::string>> cases = {
+      {Answer::Fail5xx, "answered HTTP status 503"},
+      {Answer::Garbage, "answered a body that is not JSON"},
+      {Answer::NotAnObject, "answered JSON that is not an object"},
+      {Answer::Reset, "failed"},
+      {Answer::Stall, "failed"},
+  };
+  StartPrism();
+  for (const auto& [answer, problem] : cases) {
+    SCOPED_TRACE(problem);
+    logs.Clear();
+    StoreCache(DelayDocument(10), 7200s);
+    const std::string storedTime = Stored("PRISM/FT");
+    SetConfigAnswer(answer);
+    EXPECT_EQ(Fetch(), DelayDocument(10));
+    EXPECT_EQ(Stored("PRISM/FC"), DelayDocument(10).dump(2));
+    EXPECT_EQ(Stored("PRISM/FT"), storedTime);
+    bool logged = false;
+    for (const auto& line : logs.Lines()) {
+      logged = logged || (line.rfind("[error] GET " + server.Url(kConfigPath), 0) == 0 &&
+                          line.find(problem) != std::string::npos);
+    }
+    EXPECT_TRUE(logged);
+  }
+  ExpectTokenNeverLogged();
+}
+
+TEST_F(PrismClientTest, FirstLaunchWithoutNetworkFailsTheFetchAndTheActivationWithAnEmptyCache) {
+  settings.prismBaseUrl = kUnreachable;
+  StartPrism();
+  Kiln::Task<Json> fetch = Prism::FetchConfig(3600);
+  Finish(fetch);
+  EXPECT_EQ(FailureOf(fetch), "Config cache is empty");
+  bool logged = false;
+  for (const auto& line : logs.Lines()) logged = logged || line.rfind("[error] GET http://127.0.0.1:9/api/v1.0/config failed", 0) == 0;
+  EXPECT_TRUE(logged);
+  Kiln::Task<PrismConfig> activation = Prism::Activate();
+  Finish(activation);
+  EXPECT_EQ(FailureOf(activation), "Config cache is empty");
+  EXPECT_EQ(Stored("PRISM/FT"), "<none>");
+}
+
+TEST_F(PrismClientTest, ADocumentNestedTooDeepIsAFailedFetchAndTheOldCacheIsKept) {
+  // Deep enough that printing or copying it would overflow the stack.
+  constexpr int kDepth = 200000;
+  SetDocumentText(R"({"remote_config":)" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}");
+  StartPrism();
+  StoreCache(DelayDocument(10), 7200s);
+  const std::string storedTime = Stored("PRISM/FT");
+  EXPECT_EQ(Fetch(), DelayDocument(10));
+  EXPECT_TRUE(logs.Contains("[error] GET " + server.Url(kConfigPath) + " answered a document nested deeper than " +
+                            std::to_string(KestrelSdk::Prism::DocumentElement::kMaxDocumentDepth) + " levels"));
+  EXPECT_EQ(Stored("PRISM/FT"), storedTime);
+  EXPECT_EQ(Activate().GetValue("interDelayAfterRewardInSeconds").LongValue(), 10);
+}
+
+TEST_F(PrismClientTest, TheDeepestDocumentTheModelReadsIsFetchedAndActivated) {
+  // A variant parameter's value as deep as the model keeps sits at the deepest level allowed.
+  Json value = Json::array();
+  for (int level = 1; level < KestrelSdk::Prism::DocumentElement::kMaxStoredDepth; ++level) value = Json::array({value});
+  SetDocument(DocumentData({ParameterData("deep", 0)}, {},
+                           {ExperimentData(1, 100, {VariantData(1, 100, {VariantParameterData("deep", value)})})}));
+  StartPrism();
+  Fetch();
+  EXPECT_NE(Stored("PRISM/FT"), "<none>");
+  EXPECT_EQ(Activate().GetValue("deep").StringValue(), value.dump(2));
+}
+
+TEST_F(PrismClientTest, ADamagedCacheFailsTheActivationWithAnErrorNamingTheKey) {
+  StartPrism();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"{\"remote_config\": ", "Stored \"@KESTREL_SDK/PRISM/FC\" is not JSON ("},
+      {"[1]", "Stored \"@KESTREL_SDK/PRISM/FC\" is not a JSON object"},
+      {"{\"a\":" + std::string(1000, '[') + std::string(1000, ']') + "}",
+       "Stored \"@KESTREL_SDK/PRISM/FC\" is nested deeper than 107 levels"},
+  };
+  for (const auto& [text, message] : cases) {
+    engine->Prefs().SetString("@KESTREL_SDK/PRISM/FC", text);
+    Kiln::Task<PrismConfig> activation = Prism::Activate();
+    Finish(activation);
+    EXPECT_EQ(FailureOf(activation).rfind(message, 0), 0u) << FailureOf(activation);
+  }
+}
+
+TEST_F(PrismClientTest, NewAssignmentsAreReportedInTheOrderMadeThenSavedAndNotReportedAgain) {
+  SetDocument(TwoExperimentsDocument());
+  StartPrism();
+  Fetch();
+  const PrismConfig config = Activate();
+  EXPECT_EQ(config.GetValue("color").StringValue(), "blue");
+  EXPECT_EQ(config.GetValue("speed").LongValue(), 3);
+
+  auto reports = RequestsTo(kReportPath);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].method, "POST");
+  EXPECT_EQ(reports[0].authorization, std::string("Bearer ") + kToken);
+  EXPECT_EQ(reports[0].body, R"({"idfa":"","idfv":"0123456789abcdef0123456789abcdef","idfm":")" +
+                                 Kestrel::DeviceProps().GetIDFM() +
+                                 R"(","variants":[{"experiment_id":7,"variant_id":2},{"experiment_id":9,"variant_id":5}]})");
+  // Saved in memory at once, written 500 ms later.
+  EXPECT_EQ(PrismStorage::GetSavedVariantId(7), 2);
+  EXPECT_EQ(Stored("PRISM/SV"), "<none>");
+  AdvanceMs(490);
+  EXPECT_EQ(Stored("PRISM/SV"), "<none>");
+  AdvanceMs(20);
+  EXPECT_EQ(Stored("PRISM/SV"), R"({"7":2,"9":5})");
+
+  EXPECT_EQ(Activate().GetValue("color").StringValue(), "blue");
+  EXPECT_EQ(RequestsTo(kReportPath).size(), 1u);
+}
+
+TEST_F(PrismClientTest, AFailedReportKeepsTheValuesButAssignsNobodySoTheNextActivationReportsAgain) {
+  SetDocument(TwoExperimentsDocument());
+  StartPrism();
+  Fetch();
+  SetReportAnswer(Answer::Fail5xx);
+  EXPECT_EQ(Activate().GetValue("color").StringValue(), "blue");
+  EXPECT_TRUE(logs.Contains("[error] POST " + server.Url(kReportPath) + " answered HTTP status 503"));
+  AdvanceMs(1000);
+  EXPECT_EQ(Stored("PRISM/SV"), "<none>");
+  EXPECT_EQ(PrismStorage::GetSavedVariantId(7), 0);
+
+  SetReportAnswer(Answer::Serve);
+  Activate();
+  EXPECT_EQ(RequestsTo(kReportPath).size(), 2u);
+  AdvanceMs(510);
+  EXPECT_EQ(Stored("PRISM/SV"), R"({"7":2,"9":5})");
+  ExpectTokenNeverLogged();
+}
+
+TEST_F(PrismClientTest, NoReportWhenNothingNewIsAssignedAndExclusionsAreWrittenAfterTheirDelay) {
+  SetDocument(DocumentData({ParameterData("color", "red")}, {},
+                           {ExperimentData(3, 0, {VariantData(1, 100, {VariantParameterData("color", "blue")})}),
+                            ExperimentData(4, 100, {VariantData(1, 100, {VariantParameterData("color", "green")})},
+                                           "running", false, {ZetaSegment()})}));
+  StartPrism();
+  Fetch();
+  EXPECT_EQ(Activate().GetValue("color").StringValue(), "red");
+  EXPECT_TRUE(RequestsTo(kReportPath).empty());
+  EXPECT_TRUE(PrismStorage::IsExperimentSkipped(3));
+  AdvanceMs(510);
+  EXPECT_EQ(Stored("PRISM/SE"), R"({"3":true})");
+}
+
+TEST_F(PrismClientTest, AssignmentsExclusionsAndTheFirstLaunchSurviveARestart) {
+  SetDocument(DocumentData(
+      {ParameterData("color", "red"), ParameterData("size", 1)}, {},
+      {ExperimentData(7, 100, {VariantData(2, 100, {VariantParameterData("color", "blue")})}, "running", true),
+       ExperimentData(8, 0, {VariantData(1, 100, {VariantParameterData("size", 9)})})}));
+  StartPrism();
+  EXPECT_TRUE(PrismStorage::IsFirstLaunch());
+  Fetch();
+  EXPECT_EQ(Activate().GetValue("color").StringValue(), "blue");
+
+  Restart();
+  StartPrism();
+  EXPECT_FALSE(PrismStorage::IsFirstLaunch());
+  EXPECT_EQ(Stored("PRISM/INFL"), "<none>");  // kept as the integer 1
+  EXPECT_EQ(engine->Prefs().GetInt("@KESTREL_SDK/PRISM/INFL", 0), 1);
+  // The fetch of the last launch is fresh: no request; the new-users-only variant is kept.
+  Fetch();
+  EXPECT_EQ(RequestsTo(kConfigPath).size(), 1u);
+  const PrismConfig config = Activate();
+  EXPECT_EQ(config.GetValue("color").StringValue(), "blue");
+  EXPECT_EQ(config.GetValue("size").LongValue(), 1);
+  EXPECT_EQ(RequestsTo(kReportPath).size(), 1u);
+}
+
+TEST_F(PrismClientTest, DamagedStoredMapsKeepTheirReadableEntriesAndTheirText) {
+  Configure();
+  engine->Prefs().SetString("@KESTREL_SDK/PRISM/SV", R"({"7":2,"x":3,"9":"five","11":4})");
+  engine->Prefs().SetString("@KESTREL_SDK/PRISM/SE", "{not json");
+  StartPrism();
+  EXPECT_EQ(PrismStorage::GetSavedVariantId(7), 2);
+  EXPECT_EQ(PrismStorage::GetSavedVariantId(9), 0);
+  EXPECT_EQ(PrismStorage::GetSavedVariantId(11), 4);
+  EXPECT_EQ(Stored("PRISM/SV"), R"({"7":2,"11":4})");
+  EXPECT_EQ(Stored("PRISM/SE"), "{}");
+  int errors = 0;
+  for (const auto& line : logs.Lines()) {
+    if (line.rfind("[error] Stored \"@KESTREL_SDK/PRISM/SV\" is damaged: \"x\" is not an experiment id; 2 entry(ies) kept, "
+                   "the stored text is saved under \"@KESTREL_SDK/PRISM/SV/UNREADABLE/",
+                   0) == 0) {
+      const std::string backup = line.substr(line.find("PRISM/SV/UNREADABLE/"), std::string::npos);
+      EXPECT_EQ(Stored(backup.substr(0, backup.size() - 1)), R"({"7":2,"x":3,"9":"five","11":4})");
+      ++errors;
+    }
+    errors += line.rfind("[error] Stored \"@KESTREL_SDK/PRISM/SE\" is damaged: not JSON (", 0) == 0;
+  }
+  EXPECT_EQ(errors, 2);
+}
+
+TEST_F(PrismClientTest, WithoutASuccessfulInitializeNothingIsSentAndTheTasksFail) {
+  struct Case {
+    const char* name;
+    bool startKestrel;
+    std::string prismUrl;
+    std::string logged;
+  };
+  const std::vector<Case> cases = {
+      {"core not started", false, "", "[error] Prism require KestrelSdk initialization"},
+      {"address in the clear", true, "http://prism.example.com",
+       "[error] Setting \"prismBaseUrl\" must be an https:// address (http:// only on this machine's loopback); "
+       "the SDK sends nothing there"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    logs.Clear();
+    if (!c.prismUrl.empty()) settings.prismBaseUrl = c.prismUrl;
+    if (c.startKestrel) StartKestrel();
+    Prism::Initialize();
+    EXPECT_FALSE(Prism::IsInitialized());
+    EXPECT_TRUE(logs.Contains(c.logged));
+    Kiln::Task<Json> fetch = Prism::FetchConfig(3600);
+    Kiln::Task<PrismConfig> activation = Prism::Activate();
+    EXPECT_EQ(FailureOf(fetch), "Prism::FetchConfig called without a successful Prism::Initialize");
+    EXPECT_EQ(FailureOf(activation), "Prism::Activate called without a successful Prism::Initialize");
+    EXPECT_TRUE(RequestsTo(kConfigPath).empty());
+    Restart();
+  }
+}
+
+TEST_F(PrismClientTest, ACancelledFetchWithdrawsItsRequestAndStoresNothing) {
+  SetConfigAnswer(Answer::Stall);
+  settings.requestTimeoutMs = 5000;
+  StartPrism();
+  {
+    Kiln::Task<Json> fetch = Prism::FetchConfig(3600);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kConfigPath).size() == 1; }));
+  }
+  EXPECT_EQ(engine->Http().PendingCount(), 0u);
+  Settle();
+  EXPECT_EQ(Stored("PRISM/FC"), "<none>");
+  EXPECT_EQ(Stored("PRISM/FT"), "<none>");
+}
+
+TEST_F(PrismClientTest, ACancelledActivationKeepsItsExclusionsButAssignsNobody) {
+  SetDocument(DocumentData({ParameterData("color", "red")}, {},
+                           {ExperimentData(3, 0, {VariantData(1, 100, {VariantParameterData("size", 1)})}),
+                            ExperimentData(7, 100, {VariantData(2, 100, {VariantParameterData("color", "blue")})})}));
+  settings.requestTimeoutMs = 5000;
+  StartPrism();
+  Fetch();
+  SetReportAnswer(Answer::Stall);
+  {
+    Kiln::Task<PrismConfig> activation = Prism::Activate();
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kReportPath).size() == 1; }));
+  }
+  AdvanceMs(510);
+  EXPECT_EQ(Stored("PRISM/SE"), R"({"3":true})");
+  EXPECT_EQ(Stored("PRISM/SV"), "<none>");
+  EXPECT_EQ(PrismStorage::GetSavedVariantId(7), 0);
+}
+
+}  // namespace
