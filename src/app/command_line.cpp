@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/app_settings.h"
+#include "services/offers/ads_developer_menu.h"
 
 namespace App {
 namespace {
@@ -52,6 +53,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& arguments) {
       line.level = ParseNumber<int32_t>(flag, value(), 0);
     } else if (flag == "--input") {
       line.inputFile = value();
+    } else if (flag == "--dev-menu") {
+      std::string command = value();
+      if (!Services::Offers::AdsDeveloperMenu::IsCommand(command)) {
+        throw CommandLineError("--dev-menu expects interstitial, rewarded, banner, hide-banner, debug-menu or \"offer ID\", got \"" +
+                               command + "\"");
+      }
+      line.developerCommands.push_back(std::move(command));
     } else if (flag == "--screenshot") {
       line.screenshots.push_back({value(), std::nullopt});
     } else if (flag == "--screenshot-frame") {
@@ -92,6 +100,8 @@ std::string CommandLine::Usage() {
       "  --realtime           headless frames paced at 60 per second on the real clock\n"
       "  --level N            start level N (zero-based) at once\n"
       "  --input FILE         play a scripted input file (timed pointer events in screen pixels)\n"
+      "  --dev-menu COMMAND   once advertising is up: interstitial, rewarded, banner, hide-banner,\n"
+      "                       debug-menu or \"offer ID\" (repeatable; F1 opens the menu in the window)\n"
       "  --screenshot FILE    save a PNG of the screen (repeatable) ...\n"
       "  --screenshot-frame N ... after frame N (default: the last frame)\n"
       "Settings (override the settings file and the environment):\n";

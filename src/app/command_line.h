@@ -37,6 +37,8 @@ struct CommandLine {
     std::optional<int64_t> frame;
   };
   std::vector<Screenshot> screenshots;
+  // Developer-menu commands run once advertising and offers have started ("rewarded", "offer ID").
+  std::vector<std::string> developerCommands;
   // Settings given as flags, by member name (see AppSettings::Entries).
   std::map<std::string, std::string> settings;
 

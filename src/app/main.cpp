@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "app/app_settings.h"
+#include "app/developer_menu.h"
+#include "app/late_services_starter.h"
 #include "app/application.h"
 #include "app/command_line.h"
 #include "app/configs_installer.h"
@@ -138,7 +141,7 @@ int Run(const App::CommandLine& line) {
 
   Kiln::AppsFlyer::AppsFlyer::SetConversionResult(settings.appsFlyerConversion);
   App::Application application(engine);
-  application.Start([&](Kiln::Container& container) {
+  const bool composed = application.Start([&](Kiln::Container& container) {
     container.BindInstance(std::make_shared<App::AppSettings>(settings));
     container.BindInstance(std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{settings.webPagesBaseUrl}));
     container.BindInstance(std::make_shared<Services::AppState::AppStateSettings>(
@@ -151,6 +154,20 @@ int Run(const App::CommandLine& line) {
     configs.Install(container);
     App::ServicesInstaller::Install(container);
   });
+  // The developer menu needs the whole composition; a failed one was reported above.
+  std::optional<App::DeveloperMenu> developerMenu;
+  Kiln::Subscription developerKey;
+  if (composed) {
+    Kiln::Container& project = engine.ProjectContainer();
+    developerMenu.emplace(
+        std::make_shared<Services::Offers::AdsDeveloperMenu>(project.Resolve<Services::Ads::IAdsService>(),
+                                                             project.Resolve<Services::Offers::IOffersService>()),
+        project.Resolve<Services::RemoteConfig::IRemoteConfigService>(), project.Resolve<App::LateServicesStarter>());
+    developerKey = engine.Input().OnKeyPressed([&developerMenu](int key) {
+      if (key == SDLK_F1) developerMenu->Toggle();
+    });
+    if (!line.developerCommands.empty()) developerMenu->RunWhenStarted(line.developerCommands);
+  }
   if (line.level) {
     // A level past the last one would quietly open the level grid instead.
     const size_t levels = engine.ProjectContainer().Resolve<Configs::GameConfig>()->levels.size();

@@ -26,6 +26,13 @@ class AdsDeveloperMenu {
   // Runs one command: "interstitial", "rewarded", "banner", "hide-banner", "debug-menu" or
   // "offer <id>". False (and nothing run) for any other text.
   bool Run(const std::string& command);
+  // Runs one command to its end (an ad until it has closed, an offer until it is received or
+  // refused) and logs its outcome; an unknown command is logged as an error.
+  Kiln::Task<void> Execute(std::string command);
+  // Whether an ad the command shows has loaded (true for the other commands).
+  bool IsReady(const std::string& command) const;
+  // Whether Run takes `command`.
+  static bool IsCommand(const std::string& command);
 
  private:
   std::shared_ptr<Ads::IAdsService> _adsService;
