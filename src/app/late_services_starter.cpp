@@ -10,8 +10,7 @@ LateServicesStarter::LateServicesStarter(std::shared_ptr<Kiln::SignalBus> signal
                                          std::shared_ptr<Services::Offers::IOffersService> offers)
     : _remoteConfig(std::move(remoteConfig)), _ads(std::move(ads)), _offers(std::move(offers)) {
   _subscription = signalBus->Subscribe<AppBootstrappedSignal>([this](const AppBootstrappedSignal&) {
-    // The chain is held here, not forgotten: it ends with this object. Its error, if any, is
-    // reported when the task goes unawaited.
+    // The chain is held here, not forgotten: it ends with this object.
     _chain = StartAll();
   });
 }
@@ -22,9 +21,14 @@ void LateServicesStarter::LateDispose() {
 }
 
 Kiln::Task<void> LateServicesStarter::StartAll() {
-  co_await _remoteConfig->Bootstrap();
-  co_await _ads->Bootstrap();
-  _offers->Bootstrap();
+  try {
+    co_await _remoteConfig->Bootstrap();
+    co_await _ads->Bootstrap();
+    _offers->Bootstrap();
+  } catch (...) {
+    Kiln::Log::Unhandled(std::current_exception());
+    co_return;
+  }
   _started = true;
   Kiln::Log::Info("Remote configuration, advertising and offers started");
 }
