@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/temp_folder.h"
 #include "analytics/analytics.h"
 #include "platform/engine/engine.h"
 #include "platform/vendor/amplitude/amplitude_client.h"
@@ -29,11 +30,8 @@ using KestrelSdk::Core::Kestrel;
 class BenchAnalytics {
  public:
   BenchAnalytics() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "chainburst-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    _folder = pattern;
     Kiln::EngineOptions options;
-    options.dataDir = _folder;
+    options.dataDir = _folder.Path();
     _engine = std::make_unique<Kiln::Engine>(options);
     KestrelSdk::Core::KestrelEnvironment environment;
     environment.preferences = &_engine->Prefs();
@@ -63,7 +61,6 @@ class BenchAnalytics {
     Kiln::Firebase::FirebaseAnalytics::Reset();
     Kestrel::Shutdown();
     _engine.reset();
-    std::filesystem::remove_all(_folder);
   }
 
   static void ClearSiphonQueue() {
@@ -79,7 +76,7 @@ class BenchAnalytics {
     if (!done()) throw std::runtime_error("the SDK core did not start");
   }
 
-  std::filesystem::path _folder;
+  BenchSupport::TempFolder _folder;
   std::unique_ptr<Kiln::Engine> _engine;
   std::shared_ptr<Services::Analytics::AnalyticsService> _service;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "support/temp_folder.h"
 #include "network_status/network_status_checker.h"
 #include "platform/assets/asset_files.h"
 #include "platform/assets/asset_reference.h"
@@ -19,21 +20,16 @@
 
 namespace {
 
-// An engine on a stepped clock in a fresh temporary data folder.
+// An engine on a stepped clock in a fresh temporary data folder.Path().
 class BenchEngine {
  public:
   BenchEngine() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "chainburst-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    folder = pattern;
     Kiln::EngineOptions options;
-    options.dataDir = folder;
+    options.dataDir = folder.Path();
     engine = std::make_unique<Kiln::Engine>(options);
   }
   ~BenchEngine() {
     engine.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
   }
   // Frames until `done`; the thread yields between them so a local server can answer.
   template <class Done>
@@ -43,7 +39,7 @@ class BenchEngine {
       if (!done()) std::this_thread::yield();
     }
   }
-  std::filesystem::path folder;
+  BenchSupport::TempFolder folder;
   std::unique_ptr<Kiln::Engine> engine;
 };
 
@@ -81,8 +77,8 @@ BENCHMARK(BM_ReachabilityCheck)->Unit(benchmark::kMicrosecond);
 void BM_LoadAndInstantiateATemplate(benchmark::State& state) {
   BenchEngine bench;
   const std::filesystem::path previousRoot = Kiln::AssetFiles::Root();
-  Kiln::AssetFiles::SetRoot(bench.folder);
-  std::ofstream(bench.folder / "coin.json")
+  Kiln::AssetFiles::SetRoot(bench.folder.Path());
+  std::ofstream(bench.folder.Path() / "coin.json")
       << R"({"name": "Coin", "components": [{"type": "SpriteRenderer", "shape": "Circle", "color": "#ffcc00"}],
             "children": [{"name": "Shine", "position": [0, 0.1, 0]}]})";
   bench.engine->Scenes().RegisterScene("Bench", 0, [](Kiln::Scene& scene, Kiln::Container&) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/temp_folder.h"
 #include "platform/audio/audio_device.h"
 #include "platform/engine/engine.h"
 #include "configs/audio_config.h"
@@ -21,11 +22,8 @@ using Services::Audio::AudioSourceType;
 class BenchAudio {
  public:
   BenchAudio() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "chainburst-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    _folder = pattern;
     Kiln::EngineOptions options;
-    options.dataDir = _folder;
+    options.dataDir = _folder.Path();
     _engine = std::make_unique<Kiln::Engine>(options);
     _audio = std::make_shared<Kiln::AudioSystem>(Kiln::AudioDevice::OpenLoopback(44100));
     Kiln::Container& container = _engine->ProjectContainer();
@@ -37,15 +35,13 @@ class BenchAudio {
   ~BenchAudio() {
     _service.reset();
     _engine.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
   }
   Services::Audio::IAudioService& Service() { return *_service; }
   // Removes the released sources, as the end of a frame does.
   void EndOfFrame() { _engine->Scenes().DestroyPendingObjects(); }
 
  private:
-  std::filesystem::path _folder;
+  BenchSupport::TempFolder _folder;
   std::unique_ptr<Kiln::Engine> _engine;
   std::shared_ptr<Kiln::AudioSystem> _audio;
   std::shared_ptr<Services::Audio::IAudioService> _service;

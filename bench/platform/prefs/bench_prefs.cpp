@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_folder.h"
 #include "platform/prefs/preference_store.h"
 
 namespace {
@@ -12,20 +13,15 @@ namespace {
 class BenchStore {
  public:
   BenchStore() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "chainburst-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    _folder = pattern;
-    _store = Kiln::PreferenceStore::Open(_folder / "prefs.db");
+    _store = Kiln::PreferenceStore::Open(_folder.Path() / "prefs.db");
   }
   ~BenchStore() {
     _store.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
   }
   Kiln::PreferenceStore& Store() { return *_store; }
 
  private:
-  std::filesystem::path _folder;
+  BenchSupport::TempFolder _folder;
   std::unique_ptr<Kiln::PreferenceStore> _store;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "sdk/core/kestrel.h"
 #include "sdk/siphon/siphon.h"
@@ -50,11 +51,8 @@ class Collector {
 class BenchSdk {
  public:
   explicit BenchSdk(const std::string& baseUrl) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "chainburst-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
-    _folder = pattern;
     Kiln::EngineOptions options;
-    options.dataDir = _folder;
+    options.dataDir = _folder.Path();
     _engine = std::make_unique<Kiln::Engine>(options);
     KestrelSdk::Core::KestrelEnvironment environment;
     environment.preferences = &_engine->Prefs();
@@ -78,8 +76,6 @@ class BenchSdk {
     Siphon::Shutdown();
     Kestrel::Shutdown();
     _engine.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(_folder, ignored);
   }
 
   template <class Done>
@@ -94,7 +90,7 @@ class BenchSdk {
   Kiln::Engine& Engine() { return *_engine; }
 
  private:
-  std::filesystem::path _folder;
+  BenchSupport::TempFolder _folder;
   std::unique_ptr<Kiln::Engine> _engine;
 };
 
