@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "support/sdk_environment.h"
 #include "support/temp_folder.h"
 #include "analytics/analytics.h"
 #include "platform/engine/engine.h"
@@ -33,19 +34,7 @@ class BenchAnalytics {
     Kiln::EngineOptions options;
     options.dataDir = _folder.Path();
     _engine = std::make_unique<Kiln::Engine>(options);
-    KestrelSdk::Core::KestrelEnvironment environment;
-    environment.preferences = &_engine->Prefs();
-    environment.http = &_engine->Http();
-    environment.deviceFacts = [] {
-      KestrelSdk::Core::DeviceProperties::DeviceFacts facts;
-      facts.appVersion = "1.0.0";
-      facts.os = "Linux";
-      facts.deviceId = "bench";
-      return facts;
-    };
-    environment.settings.siphonBaseUrl = "http://collector.example.com";
-    environment.settings.geoIpBaseUrl = "http://127.0.0.1:1";
-    Kestrel::Configure(environment);
+    Kestrel::Configure(BenchSupport::SdkEnvironment(*_engine, "http://collector.example.com"));
     auto start = Kestrel::Initialize("bench-token");
     Pump([&] { return start.IsCompleted(); });
     _service = std::make_shared<Services::Analytics::AnalyticsService>(std::make_shared<Configs::AnalyticsConfig>(

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "support/sdk_environment.h"
 #include "support/temp_folder.h"
 #include "platform/engine/engine.h"
 #include "sdk/core/kestrel.h"
@@ -54,19 +55,7 @@ class BenchSdk {
     Kiln::EngineOptions options;
     options.dataDir = _folder.Path();
     _engine = std::make_unique<Kiln::Engine>(options);
-    KestrelSdk::Core::KestrelEnvironment environment;
-    environment.preferences = &_engine->Prefs();
-    environment.http = &_engine->Http();
-    environment.deviceFacts = [] {
-      KestrelSdk::Core::DeviceProperties::DeviceFacts facts;
-      facts.appVersion = "1.0.0";
-      facts.os = "Linux";
-      facts.deviceId = "bench";
-      return facts;
-    };
-    environment.settings.siphonBaseUrl = baseUrl.empty() ? "http://collector.example.com" : baseUrl;
-    environment.settings.geoIpBaseUrl = "http://127.0.0.1:1";
-    Kestrel::Configure(environment);
+    Kestrel::Configure(BenchSupport::SdkEnvironment(*_engine, baseUrl.empty() ? "http://collector.example.com" : baseUrl));
     auto start = Kestrel::Initialize("bench-token");
     Pump([&] { return start.IsCompleted(); });
     Siphon::Initialize();
