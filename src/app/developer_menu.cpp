@@ -66,8 +66,9 @@ void DeveloperMenu::Open() {
   for (const std::string& id : OfferIds()) entries.push_back({"Offer " + id, "offer " + id});
   entries.push_back({"Close", ""});
 
-  float y = -kButtonGap * static_cast<float>(entries.size() - 1) / 2.0f;
-  Kit::AddLabel(panel.GetTransform(), "Title", "Developer menu", 44.0f, Kiln::kWhite, {600.0f, 70.0f}, {0.0f, y - 100.0f});
+  // Top down (the canvas's y grows upwards), the title above the buttons.
+  float y = kButtonGap * static_cast<float>(entries.size() - 1) / 2.0f;
+  Kit::AddLabel(panel.GetTransform(), "Title", "Developer menu", 44.0f, Kiln::kWhite, {600.0f, 70.0f}, {0.0f, y + 100.0f});
   for (const Entry& entry : entries) {
     const Kiln::Color colour = entry.command.empty() ? Kit::kCloseColor : Kit::kNeutralColor;
     Kiln::Button& button =
@@ -77,7 +78,7 @@ void DeveloperMenu::Open() {
       Close();
       if (!command.empty()) _commands->Run(command);
     });
-    y += kButtonGap;
+    y -= kButtonGap;
   }
   _panel = &panel;
   _panelAlive = canvas.Lifetime().Watch();
