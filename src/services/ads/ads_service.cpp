@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "platform/core/log.h"
 
 namespace Services::Ads {
 
@@ -23,6 +26,8 @@ void AdsService::ParseRemoteConfigValues() {
 
 Kiln::Task<void> AdsService::Bootstrap() {
   ParseRemoteConfigValues();
+  Kiln::Log::Info("AdsService: interstitials wait " + std::to_string(_interAfterRewardDelay) +
+                  " s after a rewarded ad");
   co_await _adsAdapter->Initialize();
   if (_facebook->IsInitialized()) _facebook->SetAdvertiserTrackingEnabled(_adsAdapter->HasUserConsent());
 }
