@@ -71,9 +71,21 @@ Kiln::Task<bool> Collect(std::shared_ptr<SiphonState> state, std::vector<Record>
   co_return true;
 }
 
+// Marks a pass in flight for as long as it runs, also when its task is destroyed while it waits.
+class PassInFlight {
+ public:
+  explicit PassInFlight(SiphonState& state) : _state(state) { _state.passInFlight = true; }
+  PassInFlight(const PassInFlight&) = delete;
+  PassInFlight& operator=(const PassInFlight&) = delete;
+  ~PassInFlight() { _state.passInFlight = false; }
+
+ private:
+  SiphonState& _state;
+};
+
 Kiln::Task<void> CollectPass(std::shared_ptr<SiphonState> state) {
   if (!state->api || state->passInFlight || state->stopped) co_return;
-  state->passInFlight = true;
+  const PassInFlight inFlight(*state);
   // Keys and records are taken together, before either request starts.
   std::optional<Kiln::Task<bool>> eventsJob;
   std::optional<Kiln::Task<bool>> userPropsJob;
@@ -86,7 +98,6 @@ Kiln::Task<void> CollectPass(std::shared_ptr<SiphonState> state) {
   bool succeeded = true;
   if (eventsJob && !co_await *eventsJob) succeeded = false;
   if (userPropsJob && !co_await *userPropsJob) succeeded = false;
-  state->passInFlight = false;
   if (state->stopped) co_return;
   state->collectingErrorsCounter = succeeded ? 0 : state->collectingErrorsCounter + 1;
 }

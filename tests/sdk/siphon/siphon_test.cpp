@@ -222,6 +222,25 @@ TEST_F(SiphonUploadTest, AShutdownDuringARequestLeavesTheNextRunsQueueAlone) {
   EXPECT_EQ(Siphon::CollectingErrorsCounter(), 1);
 }
 
+TEST_F(SiphonUploadTest, APassDestroyedWhileItsRequestWaitsLeavesLaterPassesWorking) {
+  StartSiphon();
+  SetAnswer(kEvents, Answer::Slow);
+  Siphon::TrackEvent("abandoned", nullptr);
+  {
+    Kiln::Task<void> pass = Siphon::CollectData();
+    Settle(30);
+    ASSERT_EQ(RequestsTo(kEvents).size(), 1u);
+    ASSERT_FALSE(pass.IsCompleted());
+  }
+  Settle(150);
+  EXPECT_EQ(QueuedEventNames(), std::vector<std::string>{"abandoned"});
+  SetAnswer(kEvents, Answer::Accept);
+  AdvanceMs(4010);
+  ASSERT_TRUE(PassDone());
+  EXPECT_EQ(RequestsTo(kEvents).size(), 2u);
+  EXPECT_TRUE(SiphonStorage::Events().Empty());
+}
+
 TEST_F(SiphonUploadTest, AnAddressThatWouldCarryTheTokenInTheClearIsRefusedAndTheQueuesAreKept) {
   settings.siphonBaseUrl = "http://collector.example.com";
   StartKestrel();
