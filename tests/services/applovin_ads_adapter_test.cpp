@@ -219,5 +219,43 @@ TEST_F(ApplovinAdsAdapterTest, ALoadWaitingWhenTheAdapterGoesLoadsNothing) {
   EXPECT_EQ(sdk->StateOf(kInterUnit), Kiln::Max::AdState::Failed);
 }
 
+// The owner of the last reference to the adapter, which lets it go once its ad has ended.
+Kiln::Task<bool> ReleaseWhenEnded(std::shared_ptr<ApplovinAdsAdapter> adapter) {
+  Kiln::Task<bool> shown = adapter->TryShowRewarded();
+  const bool rewarded = co_await shown;
+  adapter.reset();
+  co_return rewarded;
+}
+
+// A caller resumed by the end of its ad may let the adapter go there and then: the adapter
+// touches nothing of itself afterwards, however the ad ended.
+TEST_F(ApplovinAdsAdapterTest, ACallerMayLetTheAdapterGoWhenItsAdEnds) {
+  enum class End { Closed, DisplayFailed, Replaced };
+  for (End end : {End::Closed, End::DisplayFailed, End::Replaced}) {
+    auto sdk = std::make_shared<Kiln::Max::MaxSdk>(Kiln::Max::MaxSdkSettings{.loadLatencySeconds = 0.0});
+    auto adapter = std::make_shared<ApplovinAdsAdapter>(_engine->ProjectContainer().Resolve<Configs::AdsConfig>(),
+                                                        _analytics, sdk);
+    RunUntilCompleted(adapter->Initialize());
+    ASSERT_TRUE(TestSupport::RunFramesUntil(*_engine, [&] { return adapter->IsRewardedAvailable(); }));
+    if (end == End::DisplayFailed) sdk->Settings().displayFailureCode = -4205;
+    ApplovinAdsAdapter* raw = adapter.get();
+    Kiln::Task<bool> shown = ReleaseWhenEnded(std::move(adapter));
+    if (end == End::Closed) {
+      _engine->RunFrame();
+      Tap("MaxAdCloseButton");
+    } else if (end == End::DisplayFailed) {
+      RunUntilCompleted(shown);
+    } else {
+      Kiln::Task<bool> replacing = raw->TryShowRewarded();
+      ASSERT_TRUE(replacing.IsCompleted());
+      EXPECT_FALSE(replacing.Result());
+    }
+    ASSERT_TRUE(shown.IsCompleted()) << static_cast<int>(end);
+    EXPECT_FALSE(shown.Result());
+    sdk.reset();
+    _engine->Advance(1.0);
+  }
+}
+
 }  // namespace
 }  // namespace AdsTest

@@ -70,8 +70,7 @@ void ApplovinAdsAdapter::SubscribeInterstitialCallbacks() {
   }));
   _sdkCallbacks.push_back(events.OnAdDisplayFailedEvent.Subscribe([this](std::string, int code) {
     Log("inter failed to display with code " + std::to_string(code));
-    Complete(_interCompletion, false);
-    LoadInterstitial();
+    if (Complete(_interCompletion, false)) LoadInterstitial();
   }));
   _sdkCallbacks.push_back(events.OnAdClickedEvent.Subscribe([this](std::string) {
     Log("inter clicked");
@@ -80,8 +79,7 @@ void ApplovinAdsAdapter::SubscribeInterstitialCallbacks() {
   _sdkCallbacks.push_back(events.OnAdHiddenEvent.Subscribe([this](std::string) {
     Log("inter dismissed");
     Track(kCategory, "inter_shown");
-    Complete(_interCompletion, true);
-    LoadInterstitial();
+    if (Complete(_interCompletion, true)) LoadInterstitial();
   }));
 }
 
@@ -100,8 +98,7 @@ void ApplovinAdsAdapter::SubscribeRewardedCallbacks() {
   }));
   _sdkCallbacks.push_back(events.OnAdDisplayFailedEvent.Subscribe([this](std::string, int code) {
     Log("rewarded failed to display with code " + std::to_string(code));
-    Complete(_rewardCompletion, false);
-    LoadRewarded();
+    if (Complete(_rewardCompletion, false)) LoadRewarded();
   }));
   _sdkCallbacks.push_back(events.OnAdDisplayedEvent.Subscribe([this](std::string) {
     Log("rewarded displayed");
@@ -115,8 +112,7 @@ void ApplovinAdsAdapter::SubscribeRewardedCallbacks() {
     Log("rewarded dismissed");
     Track(kCategory, "rewarded_closed");
     // Cleared before the caller resumes: a show it asks for at once starts without a reward.
-    Complete(_rewardCompletion, std::exchange(_isRewarded, false));
-    LoadRewarded();
+    if (Complete(_rewardCompletion, std::exchange(_isRewarded, false))) LoadRewarded();
   }));
   _sdkCallbacks.push_back(_sdk->OnAdReceivedRewardEvent.Subscribe([this](std::string, Kiln::Max::MaxReward reward) {
     Log("reward received " + reward.ToString());
@@ -154,8 +150,7 @@ Kiln::Task<bool> ApplovinAdsAdapter::Show(Completion& completion, const std::fun
   Completion replaced = std::exchange(completion, Kiln::CompletionSource<bool>());
   Kiln::CompletionSource<bool> current = *completion;
   // Its caller resumes here and may ask again: the ad is looked at only afterwards.
-  Complete(replaced, false);
-  if (!ready()) return Immediately(false);
+  if (!Complete(replaced, false) || !ready()) return Immediately(false);
   Track(kCategory, showEvent);
   show();
   return current.GetTask();
@@ -171,9 +166,12 @@ Kiln::Task<bool> ApplovinAdsAdapter::TryShowRewarded() {
               [this] { _sdk->ShowRewardedAd(_adsUnit.rewardedId); });
 }
 
-void ApplovinAdsAdapter::Complete(const Completion& completion, bool result) {
-  // A copy: the caller resumed inside may replace the stored one.
-  if (completion) Kiln::CompletionSource<bool>(*completion).TrySetResult(result);
+bool ApplovinAdsAdapter::Complete(const Completion& completion, bool result) {
+  if (!completion) return true;
+  // A copy: the caller resumed inside may replace the stored one, or let this adapter go.
+  std::weak_ptr<const void> alive = _alive.Watch();
+  Kiln::CompletionSource<bool>(*completion).TrySetResult(result);
+  return !alive.expired();
 }
 
 bool ApplovinAdsAdapter::IsInterstitialAvailable() { return _sdk->IsInterstitialReady(_adsUnit.interstitialId); }

@@ -59,7 +59,8 @@ class ApplovinAdsAdapter final : public IAdsAdapter {
   // Replaces `completion` (completing the replaced one with false), then shows when `ready` says so.
   Kiln::Task<bool> Show(Completion& completion, const std::function<bool()>& ready, const char* showEvent,
                         const std::function<void()>& show);
-  static void Complete(const Completion& completion, bool result);
+  // Completes `completion` when there is one; false when the caller it resumed let this adapter go.
+  bool Complete(const Completion& completion, bool result);
   void Track(const std::string& category, const std::string& action);
 
   std::shared_ptr<Configs::AdsConfig> _config;
