@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <utility>
 
 #include "analytics/analytics.h"
 #include "analytics/utils/session.h"
@@ -29,6 +30,20 @@ class FailingModule : public Corvel::Analytics::Modules::IEventsTracker {
 
  private:
   std::string _category;
+};
+
+// Throws on the first event of one category only.
+class OnceFailingModule : public Corvel::Analytics::Modules::IEventsTracker {
+ public:
+  explicit OnceFailingModule(std::string category) : _category(std::move(category)) {}
+  void TrackEvent(const std::string& category, const std::string&, const Corvel::Analytics::ValueMapRef&,
+                  const Corvel::Analytics::ConstValueMapRef&) override {
+    if (category == _category && !std::exchange(_failed, true)) throw std::runtime_error(category + " refused");
+  }
+
+ private:
+  std::string _category;
+  bool _failed = false;
 };
 
 // The analytics service on the real SDK core and collector (against a local server) and the
@@ -147,6 +162,22 @@ TEST_F(AnalyticsServiceTest, AFailedStartFailsTheTaskAndTheServiceKeepsHoldingEv
   EXPECT_FALSE(service->IsInitialized());
   service->TrackEvent("level", "won", nullptr, nullptr);
   EXPECT_EQ(service->HeldEvents(), 2u);
+}
+
+TEST_F(AnalyticsServiceTest, AStartRetriedAfterAFailureKeepsEachBackendOnceAndDeliversTheHeldEvents) {
+  NewService();
+  Analytics::RegisterAnalyticsModule(std::make_shared<OnceFailingModule>("session"));
+  service->TrackEvent("level", "start", nullptr, nullptr);
+  EXPECT_THROW(service->Bootstrap().Result(), std::runtime_error);
+  ASSERT_EQ(Analytics::EventsTrackers().size(), 6u);
+  ASSERT_EQ(Analytics::UserPropsTrackers().size(), 4u);
+
+  service->Bootstrap().Result();
+  EXPECT_TRUE(service->IsInitialized());
+  EXPECT_EQ(Analytics::EventsTrackers().size(), 6u);
+  EXPECT_EQ(Analytics::UserPropsTrackers().size(), 4u);
+  EXPECT_EQ(SiphonQueue(), (std::vector<std::string>{"session_first 1", "session_started 1", "level_start 1"}));
+  EXPECT_EQ(Events().back(), R"(event level/start {"session_number":"1","retention_day":"0"})");
 }
 
 TEST_F(AnalyticsServiceTest, AHeldEventThatFailsLeavesTheOthersDeliveredAndFailsTheStart) {

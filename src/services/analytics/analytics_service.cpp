@@ -1,6 +1,8 @@
 #include "services/analytics/analytics_service.h"
 
 #include <exception>
+#include <functional>
+#include <iterator>
 
 #include "analytics/analytics.h"
 
@@ -12,14 +14,21 @@ AnalyticsService::AnalyticsService(std::shared_ptr<Configs::AnalyticsConfig> con
 
 Kiln::Task<void> AnalyticsService::Bootstrap() {
   _keys = _config->AndroidAnalyticsKeys();
-  _siphon = std::make_shared<Corvel::Analytics::SiphonModule::SiphonAnalyticsModule>();
-  _amplitude = std::make_shared<Corvel::Analytics::AmplitudeModule::AmplitudeAnalyticsModule>();
-  _appsFlyer = std::make_shared<Corvel::Analytics::AppsFlyerModule::AppsFlyerAnalyticsModule>();
-  _firebase = std::make_shared<Corvel::Analytics::FirebaseModule::FirebaseAnalyticsModule>();
-  _siphon->Initialize();
-  _amplitude->Initialize(_keys.amplitudeApiKey);
-  _appsFlyer->Initialize(_keys.appsFlyerAppId, _keys.appsFlyerDevKey);
-  _firebase->Initialize();
+  if (!_siphon) {
+    _siphon = std::make_shared<Corvel::Analytics::SiphonModule::SiphonAnalyticsModule>();
+    _amplitude = std::make_shared<Corvel::Analytics::AmplitudeModule::AmplitudeAnalyticsModule>();
+    _appsFlyer = std::make_shared<Corvel::Analytics::AppsFlyerModule::AppsFlyerAnalyticsModule>();
+    _firebase = std::make_shared<Corvel::Analytics::FirebaseModule::FirebaseAnalyticsModule>();
+  }
+  // A start that failed goes on, when called again, from the module it stopped at: the modules
+  // started before are registered with the hub already and would hear every event twice.
+  const std::function<void()> starts[] = {
+      [this] { _siphon->Initialize(); },
+      [this] { _amplitude->Initialize(_keys.amplitudeApiKey); },
+      [this] { _appsFlyer->Initialize(_keys.appsFlyerAppId, _keys.appsFlyerDevKey); },
+      [this] { _firebase->Initialize(); },
+  };
+  for (; _startedModules < std::size(starts); ++_startedModules) starts[_startedModules]();
   Analytics::Initialize();
   _attributionFill = _appsFlyer->FillAttribution(kAttributionTimeoutSeconds);
   std::vector<PendingCall> pending = std::move(_deferredEventsPull);

@@ -24,8 +24,8 @@ class AnalyticsService final : public IAnalyticsService, public Kiln::ILateDispo
   explicit AnalyticsService(std::shared_ptr<Configs::AnalyticsConfig> config);
 
   // An error in the start fails the task; the service then stays not started and keeps holding
-  // events. A held event whose delivery fails does not stop the others; the first such error
-  // fails the task once all have gone.
+  // events, and a later call goes on from the step that failed. A held event whose delivery
+  // fails does not stop the others; the first such error fails the task once all have gone.
   Kiln::Task<void> Bootstrap() override;
   void TrackEvent(std::string category, std::string action, Corvel::Analytics::ValueMapRef parameters,
                   Corvel::Analytics::ConstValueMapRef options) override;
@@ -48,6 +48,8 @@ class AnalyticsService final : public IAnalyticsService, public Kiln::ILateDispo
   Configs::AnalyticsKeys _keys;
   std::vector<PendingCall> _deferredEventsPull;
   bool _isInitialized = false;
+  // How many of the four modules, in their order, have been started.
+  size_t _startedModules = 0;
   std::shared_ptr<Corvel::Analytics::SiphonModule::SiphonAnalyticsModule> _siphon;
   std::shared_ptr<Corvel::Analytics::AmplitudeModule::AmplitudeAnalyticsModule> _amplitude;
   std::shared_ptr<Corvel::Analytics::AppsFlyerModule::AppsFlyerAnalyticsModule> _appsFlyer;
