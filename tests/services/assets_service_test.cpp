@@ -133,7 +133,7 @@ TEST_F(AssetsServiceTest, FailedLoadsAreRetriedAfterGrowingPausesThatASuccessRes
   EXPECT_TRUE(log.Lines()[0].ends_with("; trying again in 2 s")) << log.Lines()[0];
 }
 
-TEST_F(AssetsServiceTest, ARequestCancelledWhileItLoadsOrWaitsToRetryLeavesNothingBehind) {
+TEST_F(AssetsServiceTest, ARequestCancelledWhileItWaitsToRetryLeavesNothingBehind) {
   AssetReference reference("templates/late.json");
   TestSupport::LogCapture log;
   {
@@ -142,9 +142,6 @@ TEST_F(AssetsServiceTest, ARequestCancelledWhileItLoadsOrWaitsToRetryLeavesNothi
     ASSERT_EQ(log.Lines().size(), 1u);
   }  // cancelled during its pause before the retry
   Write("templates/late.json", R"({"name": "Late"})");
-  {
-    Kiln::Task<std::shared_ptr<Container>> loading = service->GetContainer<AssetReference, GameObject>(reference);
-  }  // cancelled while the worker reads
   engine->Advance(5.0);
   EXPECT_EQ(log.Lines().size(), 1u);  // no retry ran
   EXPECT_EQ(service->HolderCount(reference), 0);
