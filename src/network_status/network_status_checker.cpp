@@ -83,9 +83,15 @@ Kiln::Task<bool> NetworkStatusChecker::TestConnection(std::shared_ptr<State> sta
 void NetworkStatusChecker::TryUpdateStatus(State& state, bool status) {
   if (status == state.isConnected) return;
   state.isConnected = status;
-  // A listener may add or remove listeners: call the ones there were when the change happened.
+  // A listener may add or remove listeners, or destroy the checker: call the ones there were
+  // when the change happened and are still there. One that throws is logged; the rest still hear.
   const std::vector<StatusChangeListener> listeners = state.onStatusChange;
-  for (const StatusChangeListener& listener : listeners) (*listener)(status);
+  for (const StatusChangeListener& listener : listeners) {
+    if (std::find(state.onStatusChange.begin(), state.onStatusChange.end(), listener) == state.onStatusChange.end()) {
+      continue;
+    }
+    Kiln::Log::Guard([&] { (*listener)(status); });
+  }
 }
 
 Kiln::Task<void> NetworkStatusChecker::ProbeLoop(std::shared_ptr<State> state) {

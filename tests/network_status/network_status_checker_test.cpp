@@ -131,6 +131,53 @@ TEST_F(NetworkStatusCheckerTest, ListenersHearChangesOnlyInTheOrderTheyWereAdded
   EXPECT_EQ(calls, (std::vector<std::string>{"first off", "second off", "second on"}));
 }
 
+TEST_F(NetworkStatusCheckerTest, AListenerRemovedOrDestroyedByAnEarlierOneDuringAChangeIsNotCalled) {
+  // The first listener removes the second and destroys the checker, then the owner of the
+  // second listener goes: nothing may reach it any more.
+  auto checker = MakeChecker(server.Url());
+  auto owner = std::make_unique<std::vector<bool>>();
+  NetworkStatusChecker::StatusChangeListener second =
+      std::make_shared<std::function<void(bool)>>([seen = owner.get()](bool s) { seen->push_back(s); });
+  auto first = std::make_shared<std::function<void(bool)>>([&](bool s) {
+    heard.push_back(s);
+    checker->RemoveStatusChangeListener(second);
+    checker.reset();
+    owner.reset();
+  });
+  checker->AddStatusChangeListener(first);
+  checker->AddStatusChangeListener(second);
+  server.Set(ProbeServer::Answer::NotFound);
+  Kiln::Task<bool> test = checker->TestActualConnection(-1);
+  RunUntil([&] { return test.IsCompleted(); });
+  ASSERT_TRUE(test.IsCompleted());
+  EXPECT_FALSE(test.Result());
+  EXPECT_EQ(heard, std::vector<bool>{false});
+}
+
+TEST_F(NetworkStatusCheckerTest, AListenerThatThrowsIsLoggedOnceWhileTheOthersHearTheChangeAndTheLoopsGoOn) {
+  auto checker = MakeChecker(server.Url(), /*timeout=*/1, /*interval=*/1);
+  checker->AddStatusChangeListener(std::make_shared<std::function<void(bool)>>([](bool) {
+    throw std::runtime_error("listener failed");
+  }));
+  checker->AddStatusChangeListener(Recorder());
+  TestSupport::LogCapture log;
+  server.Set(ProbeServer::Answer::NotFound);
+  checker->Start();
+  RunUntil([&] { return heard.size() == 1; });
+  EXPECT_EQ(heard, std::vector<bool>{false});
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_NE(log.Lines()[0].find("listener failed"), std::string::npos) << log.Lines()[0];
+  // The probe loop still runs and the reachability loop still watches.
+  server.Set(ProbeServer::Answer::Ok);
+  RunUntil([&] { return heard.size() == 2; });
+  reachable = false;
+  engine->RunFrame();
+  engine->RunFrame();
+  EXPECT_EQ(heard, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(log.Lines().size(), 3u);
+  checker->Stop();
+}
+
 TEST_F(NetworkStatusCheckerTest, LosingEveryNetworkTurnsTheStatusOffWithinOneFrameAndOnlyAProbeTurnsItBack) {
   auto checker = MakeChecker(server.Url(), /*timeout=*/1, /*interval=*/2);
   checker->AddStatusChangeListener(Recorder());

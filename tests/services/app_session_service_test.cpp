@@ -77,4 +77,19 @@ TEST_F(AppSessionServiceTest, AStoredQuitTimeThatIsNoNumberIsAFormatErrorNamingT
   }
 }
 
+TEST_F(AppSessionServiceTest, AStoredQuitTimeBeyondTheClocksRangeIsAnErrorNamingTheText) {
+  for (const char* text : {"9000000000000000000", "-9000000000000000000"}) {
+    engine->Prefs().SetString(AppSessionService::kTimeOnQuit, text);
+    auto service = std::make_shared<AppSessionService>(std::make_shared<Kiln::SignalBus>(), engine->Prefs());
+    try {
+      service->GetLastSessionQuitTime();
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), std::string("APP_SESSION/TIME_ON_QUIT holds \"") + text +
+                                           "\", which is outside the range of the clock");
+    }
+    EXPECT_EQ(engine->Prefs().GetString(AppSessionService::kTimeOnQuit), text);
+  }
+}
+
 }  // namespace

@@ -133,6 +133,28 @@ TEST_F(AssetsServiceTest, FailedLoadsAreRetriedAfterGrowingPausesThatASuccessRes
   EXPECT_TRUE(log.Lines()[0].ends_with("; trying again in 2 s")) << log.Lines()[0];
 }
 
+TEST_F(AssetsServiceTest, ARequestCancelledWhileItWaitsToRetryLeavesNothingBehind) {
+  AssetReference reference("templates/late.json");
+  TestSupport::LogCapture log;
+  {
+    Kiln::Task<std::shared_ptr<Container>> waiting = service->GetContainer<AssetReference, GameObject>(reference);
+    RunUntil([&] { return log.Lines().size() == 1; });
+    ASSERT_EQ(log.Lines().size(), 1u);
+  }  // cancelled during its pause before the retry
+  Write("templates/late.json", R"({"name": "Late"})");
+  engine->Advance(5.0);
+  EXPECT_EQ(log.Lines().size(), 1u);  // no retry ran
+  EXPECT_EQ(service->HolderCount(reference), 0);
+  EXPECT_FALSE(reference.IsLoaded());
+
+  std::shared_ptr<Container> container = Get(reference);
+  ASSERT_NE(container, nullptr);
+  EXPECT_NE(container->Asset(), nullptr);
+  EXPECT_EQ(service->HolderCount(reference), 1);
+  service->ReleaseContainer(*container);
+  EXPECT_FALSE(reference.IsLoaded());
+}
+
 TEST_F(AssetsServiceTest, ReleasingAContainerThatIsNotCachedIsLoggedAndChangesNothing) {
   AssetReference reference("templates/coin.json");
   std::shared_ptr<Container> container = Get(reference);

@@ -79,8 +79,10 @@ Decoded Decode(const std::string& path) {
 Task<void> AssetReference::Load() {
   // Refuse a path outside the assets folder before any thread starts.
   AssetFiles::Resolve(_path);
+  const std::string path = _path;
+  const std::weak_ptr<const bool> alive = _alive;
   auto job = std::make_shared<LoadJob>();
-  std::thread([job, path = _path] {
+  std::thread([job, path] {
     Decoded decoded;
     std::string error;
     try {
@@ -99,7 +101,10 @@ Task<void> AssetReference::Load() {
   }).detach();
   co_await WaitUntil([job] { return job->IsDone(); });
 
-  // Back on the main thread: build what lives in the engine.
+  // Back on the main thread: build what lives in the engine, unless a load that ran at the
+  // same time holds the asset already.
+  if (alive.expired()) throw AssetError(path + ": the reference was destroyed while its asset loaded");
+  if (IsLoaded()) co_return;
   if (!job->error.empty()) throw AssetError(job->error);
   if (auto* json = std::get_if<nlohmann::json>(&job->decoded)) {
     std::shared_ptr<GameObject> object = ObjectTemplateReader::Read(*json, _path);

@@ -28,9 +28,10 @@ class AssetReference {
   const std::string& RuntimeKey() const { return _path; }
   std::string ToString() const { return "[" + _path + "]"; }
 
-  // Loads the asset and holds it; one already held is not loaded again. The result is the
-  // asset as T, or null when it is of another kind. Fails with an AssetError naming the file
-  // (outside the assets folder, missing, malformed).
+  // Loads the asset and holds it; one already held is not loaded again, and loads running at
+  // once all give the one held first. The result is the asset as T, or null when it is of
+  // another kind. Fails with an AssetError naming the file (outside the assets folder, missing,
+  // malformed, or the reference destroyed while it loaded).
   template <class T>
   Task<std::shared_ptr<T>> LoadAssetAsync() {
     if (!IsLoaded()) co_await Load();
@@ -57,6 +58,8 @@ class AssetReference {
   std::string _path;
   std::shared_ptr<void> _asset;
   std::type_index _type = typeid(void);
+  // Watched by the loads in flight: one whose reference is gone fails without touching it.
+  std::shared_ptr<const bool> _alive = std::make_shared<const bool>(true);
 };
 
 }  // namespace Kiln

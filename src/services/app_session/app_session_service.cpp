@@ -26,6 +26,12 @@ std::chrono::system_clock::time_point AppSessionService::GetLastSessionQuitTime(
   if (error != std::errc() || end != text.data() + text.size()) {
     throw std::runtime_error(std::string(kTimeOnQuit) + " holds \"" + text + "\", which is not a decimal number of milliseconds");
   }
+  // The clock counts in finer units than milliseconds: a far instant would overflow it.
+  constexpr int64_t kLimit =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::duration::max()).count();
+  if (milliseconds > kLimit || milliseconds < -kLimit) {
+    throw std::runtime_error(std::string(kTimeOnQuit) + " holds \"" + text + "\", which is outside the range of the clock");
+  }
   return std::chrono::system_clock::time_point(std::chrono::milliseconds(milliseconds));
 }
 

@@ -18,7 +18,8 @@ class AppSessionService : public IAppSessionService {
 
   // Listens for the quit, then counts this launch.
   void Bootstrap() override;
-  // Throws std::runtime_error, with the stored text, when it is not a decimal integer.
+  // Throws std::runtime_error, with the stored text, when it is not a decimal integer or lies
+  // beyond the range of the clock.
   std::chrono::system_clock::time_point GetLastSessionQuitTime() override;
   int GetSessionNumber() override;
 

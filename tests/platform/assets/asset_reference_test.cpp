@@ -124,6 +124,44 @@ TEST_F(AssetReferenceTest, ALoadWhoseTaskIsCancelledFinishesOnTheWorkerHarmlessl
   EXPECT_NE(Load<GameObject>(reference), nullptr);
 }
 
+TEST_F(AssetReferenceTest, AReferenceDestroyedWhileItsLoadWaitsFailsTheLoadWithoutTouchingIt) {
+  Write("templates/coin.json", kCoin);
+  auto reference = std::make_unique<AssetReference>("templates/coin.json");
+  Kiln::Task<std::shared_ptr<GameObject>> load = reference->LoadAssetAsync<GameObject>();
+  reference.reset();  // while the worker reads
+  RunUntil([&] { return load.IsCompleted(); });
+  ASSERT_TRUE(load.IsCompleted());
+  try {
+    load.Result();
+    ADD_FAILURE() << "the load succeeded";
+  } catch (const Kiln::AssetError& e) {
+    EXPECT_STREQ(e.what(), "templates/coin.json: the reference was destroyed while its asset loaded");
+  }
+}
+
+TEST_F(AssetReferenceTest, TwoLoadsAtOnceBothGiveTheOneHeldAsset) {
+  Write("templates/coin.json", kCoin);
+  AssetReference reference("templates/coin.json");
+  Kiln::Task<std::shared_ptr<GameObject>> first = reference.LoadAssetAsync<GameObject>();
+  Kiln::Task<std::shared_ptr<GameObject>> second = reference.LoadAssetAsync<GameObject>();
+  RunUntil([&] { return first.IsCompleted() && second.IsCompleted(); });
+  ASSERT_TRUE(first.IsCompleted() && second.IsCompleted());
+  ASSERT_NE(first.Result(), nullptr);
+  EXPECT_EQ(first.Result(), second.Result());
+  EXPECT_EQ(reference.Asset<GameObject>(), first.Result());
+}
+
+TEST_F(AssetReferenceTest, AnAssetReleasedDuringItsLoadIsHeldOnceTheLoadEnds) {
+  Write("templates/coin.json", kCoin);
+  AssetReference reference("templates/coin.json");
+  Kiln::Task<std::shared_ptr<GameObject>> load = reference.LoadAssetAsync<GameObject>();
+  reference.ReleaseAsset();  // nothing held yet
+  RunUntil([&] { return load.IsCompleted(); });
+  ASSERT_TRUE(load.IsCompleted());
+  EXPECT_EQ(load.Result(), reference.Asset<GameObject>());
+  EXPECT_TRUE(reference.IsLoaded());
+}
+
 TEST_F(AssetReferenceTest, RegisteredComponentsAreReadFromTemplates) {
   struct Spin final : Kiln::ComponentOf<Spin> {
     float speed = 0.0f;
