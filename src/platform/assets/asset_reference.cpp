@@ -99,7 +99,11 @@ Task<void> AssetReference::Load() {
     // SDL keeps its error text per thread; this thread is not SDL's, so it frees its own.
     SDL_TLSCleanup();
   }).detach();
-  co_await WaitUntil([job] { return job->IsDone(); });
+  // The result is picked up by the frame loop, in a later frame than the call however fast the
+  // worker is, so a load behaves the same on every machine.
+  do {
+    co_await NextFrame();
+  } while (!job->IsDone());
 
   // Back on the main thread: build what lives in the engine, unless a load that ran at the
   // same time holds the asset already.

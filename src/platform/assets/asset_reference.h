@@ -14,7 +14,7 @@ class Transform;
 
 // An asset addressed by its path under the assets folder ("templates/coin.json"). It loads its
 // asset without blocking the frame (the file is read and decoded on a worker thread; the
-// awaiting task resumes on the main thread), holds it until released, and makes scene
+// awaiting task resumes on the main thread, in a later frame), holds it until released, and makes scene
 // instances of a loaded object template. The kind of asset follows from the file: ".json" an
 // object template (GameObject), ".wav" a sound (AudioClip), ".png" an image (Texture, on an
 // engine with a renderer).
