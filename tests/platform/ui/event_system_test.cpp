@@ -291,6 +291,46 @@ TEST_F(EventSystemTest, AListenerThatThrowsIsLoggedAndTheRestStillRun) {
   Log::ClearUnhandledErrors();
 }
 
+// A press and a click on an element whose handlers throw, with a tap on the button by a second
+// finger in the same frames.
+class ThrowingHandler : public ComponentOf<ThrowingHandler>, public IPointerDownHandler, public IPointerClickHandler {
+ public:
+  void OnPointerDown(const PointerEventData&) override {
+    ++downs;
+    throw std::runtime_error("down failed");
+  }
+  void OnPointerClick(const PointerEventData&) override {
+    ++clicks;
+    throw std::runtime_error("click failed");
+  }
+  int downs = 0;
+  int clicks = 0;
+};
+
+TEST_F(EventSystemTest, APointerHandlerThatThrowsIsLoggedAndTheOtherTouchesStillRun) {
+  RectTransform& rect = Element("thrower", {200, 100});
+  rect.SetAnchoredPosition({0, 300});
+  rect.Owner().AddComponent<Image>();
+  auto& thrower = rect.Owner().AddComponent<ThrowingHandler>();
+  const Vec2 on{360, 340};
+  ASSERT_EQ(_engine->Events().Raycast(on), rect.Owner().GetComponent<Image>());
+  Log::ClearUnhandledErrors();
+
+  _engine->Input().InjectTouch(TouchAction::Down, 0, on);
+  _engine->Input().InjectTouch(TouchAction::Down, 1, {360, 640});
+  _engine->RunFrame();
+  _engine->Input().InjectTouch(TouchAction::Up, 0, on);
+  _engine->Input().InjectTouch(TouchAction::Up, 1, {360, 640});
+  _engine->RunFrame();
+
+  EXPECT_EQ(thrower.downs, 1);
+  EXPECT_EQ(thrower.clicks, 1);
+  EXPECT_EQ(_clicks, 1);
+  EXPECT_EQ(Log::UnhandledErrors(), (std::vector<std::string>{"down failed", "click failed"}));
+  EXPECT_FALSE(_engine->Events().IsPointerOverUi(0));
+  Log::ClearUnhandledErrors();
+}
+
 TEST_F(EventSystemTest, TouchesFromTheInputReachTheInterface) {
   _engine->Input().InjectTouch(TouchAction::Down, 0, {360, 640});
   _engine->RunFrame();
