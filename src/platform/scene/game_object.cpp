@@ -197,7 +197,16 @@ GameObject& GameObject::Place(std::unique_ptr<GameObject> copy, Transform* paren
   } else {
     throw std::logic_error("nowhere to place " + ref.Name());
   }
-  if (container) ref.InjectTree(*container);
+  if (container) {
+    try {
+      ref.InjectTree(*container);
+    } catch (...) {
+      // The copy never went live: it goes at once, and with it whatever its injected components
+      // took hold of.
+      ref.Detach().reset();
+      throw;
+    }
+  }
   ref.SetActive(active);
   return ref;
 }

@@ -79,7 +79,8 @@ class GameObject {
   static std::unique_ptr<GameObject> CreateTemplate(const std::string& name);
 
   // Deep-copies `original` under `parent` (or as a root of `scene`), injects the copy's
-  // components with `container` (Construct), then lets it go live.
+  // components with `container` (Construct), then lets it go live. A Construct that throws
+  // leaves no copy behind.
   static GameObject& Instantiate(const GameObject& original, Transform* parent, Container* container = nullptr);
   static GameObject& Instantiate(const GameObject& original, Scene& scene, Container* container = nullptr);
   // A deep copy held outside any scene (a new template).

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/ui_draw_list.h"
@@ -121,7 +122,9 @@ void EventSystem::Press(PointerState& state) {
   state.clickHandler = FindHandler<IPointerClickHandler>(hit);
   state.dragHandler = FindHandler<IDragHandler>(hit);
   state.eligibleForClick = state.clickHandler != nullptr;
-  if (auto* down = Live<IPointerDownHandler>(state, state.downHandler)) down->OnPointerDown(state.data);
+  if (auto* down = Live<IPointerDownHandler>(state, state.downHandler)) {
+    Log::Guard([&] { down->OnPointerDown(state.data); });
+  }
 }
 
 void EventSystem::Move(PointerState& state) {
@@ -129,29 +132,31 @@ void EventSystem::Move(PointerState& state) {
   if (!state.dragging && (state.data.position - state.data.pressPosition).Length() >= dragThreshold) {
     // Moving this far is no click any more: the press is let go.
     state.eligibleForClick = false;
-    if (auto* up = Live<IPointerUpHandler>(state, state.downHandler)) up->OnPointerUp(state.data);
+    if (auto* up = Live<IPointerUpHandler>(state, state.downHandler)) Log::Guard([&] { up->OnPointerUp(state.data); });
     state.downHandler = nullptr;
     if (Live<IDragHandler>(state, state.dragHandler) != nullptr) {
       state.dragging = true;
-      if (auto* begin = Live<IBeginDragHandler>(state, state.dragHandler)) begin->OnBeginDrag(state.data);
+      if (auto* begin = Live<IBeginDragHandler>(state, state.dragHandler)) {
+        Log::Guard([&] { begin->OnBeginDrag(state.data); });
+      }
     }
   }
   if (state.dragging) {
-    if (auto* drag = Live<IDragHandler>(state, state.dragHandler)) drag->OnDrag(state.data);
+    if (auto* drag = Live<IDragHandler>(state, state.dragHandler)) Log::Guard([&] { drag->OnDrag(state.data); });
   }
 }
 
 void EventSystem::Release(PointerState& state, bool cancelled) {
   if (state.pressed == nullptr) return;
   if (state.dragging) {
-    if (auto* end = Live<IEndDragHandler>(state, state.dragHandler)) end->OnEndDrag(state.data);
+    if (auto* end = Live<IEndDragHandler>(state, state.dragHandler)) Log::Guard([&] { end->OnEndDrag(state.data); });
     return;
   }
-  if (auto* up = Live<IPointerUpHandler>(state, state.downHandler)) up->OnPointerUp(state.data);
+  if (auto* up = Live<IPointerUpHandler>(state, state.downHandler)) Log::Guard([&] { up->OnPointerUp(state.data); });
   if (cancelled || !state.eligibleForClick) return;
   auto* click = Live<IPointerClickHandler>(state, state.clickHandler);
   if (click != nullptr && FindHandler<IPointerClickHandler>(Raycast(state.data.position)) == state.clickHandler) {
-    click->OnPointerClick(state.data);
+    Log::Guard([&] { click->OnPointerClick(state.data); });
   }
 }
 

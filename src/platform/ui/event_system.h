@@ -21,7 +21,8 @@ enum class PointerPhase { Down, Move, Up, Cancel };
 // (the last drawn), then its handlers up the parent chain. Moving further than `dragThreshold`
 // pixels from the press position begins a drag on the nearest drag handler up the chain of the
 // pressed element and cancels the click; releasing then ends the drag. A click is a press and a
-// release on the same click handler without a drag.
+// release on the same click handler without a drag. A handler that throws is logged and the
+// pointer's events and the other pointers go on.
 class EventSystem {
  public:
   float dragThreshold = 10.0f;

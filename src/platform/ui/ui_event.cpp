@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/log.h"
+
 namespace Kiln {
 
 UiEvent::UiEvent(const UiEvent& other) : _next(other._next) {
@@ -44,13 +46,16 @@ void UiEvent::Invoke() {
   for (ListenerHandle handle : handles) {
     auto it = std::find_if(_entries.begin(), _entries.end(), [handle](const Entry& e) { return e.handle == handle; });
     if (it == _entries.end()) continue;
-    // A copy: the listener may remove itself (or everything) while it runs.
+    // A copy: the listener may remove itself (or everything) while it runs. One that throws is
+    // logged and the others still run.
     Entry entry = *it;
-    if (entry.target != nullptr) {
-      if (!entry.targetAlive.expired()) entry.operation(entry.target);
-    } else {
-      entry.callable();
-    }
+    Log::Guard([&] {
+      if (entry.target != nullptr) {
+        if (!entry.targetAlive.expired()) entry.operation(entry.target);
+      } else {
+        entry.callable();
+      }
+    });
   }
 }
 

@@ -33,7 +33,8 @@ class UiEvent {
   void RemoveAllListeners();
   std::size_t ListenerCount() const { return _entries.size(); }
 
-  // Listeners added while invoking wait for the next invocation; removed ones are skipped.
+  // Listeners added while invoking wait for the next invocation; removed ones are skipped. A
+  // listener that throws is logged and the others still run.
   void Invoke();
   void RemapReferences(const CloneMap& map);
 

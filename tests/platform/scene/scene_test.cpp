@@ -119,6 +119,34 @@ TEST_F(SceneTest, InstantiateCopiesTreeInjectsThenAwakes) {
   EXPECT_FALSE(templ->GetComponent<Recorder>()->IsActiveAndEnabled());  // templates never run
 }
 
+// A copy whose injection fails is not left behind, asleep and half injected: its parent keeps
+// no trace of it and a later copy with what it needs goes live.
+TEST_F(SceneTest, AnInstantiateWhoseInjectionFailsLeavesNothingAndARetryWorks) {
+  struct NeedsGreeting : ComponentOf<NeedsGreeting> {
+    void Construct(Container& c) override { greeting = c.Resolve<Greeting>(); }
+    std::shared_ptr<Greeting> greeting;
+  };
+  scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
+  Frames(1);
+  auto templ = GameObject::CreateTemplate("ball");
+  templ->AddComponent<Recorder>("ball");
+  templ->AddComponent<NeedsGreeting>();
+  GameObject& parent = *GameObject::Find("level");
+  gHooks.clear();
+
+  Container bare;
+  EXPECT_ANY_THROW(GameObject::Instantiate(*templ, &parent.GetTransform(), &bare));
+  EXPECT_ANY_THROW(GameObject::Instantiate(*templ, *scenes.ActiveScene(), &bare));
+  EXPECT_EQ(parent.GetTransform().ChildCount(), 0);
+  EXPECT_EQ(AllObjects(), std::vector<std::string>{"level"});
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"ball.Construct(none)", "ball.Construct(none)"}));
+
+  Container scene(&project);
+  GameObject& copy = GameObject::Instantiate(*templ, &parent.GetTransform(), &scene);
+  EXPECT_TRUE(copy.GetComponent<NeedsGreeting>()->IsActiveAndEnabled());
+  EXPECT_EQ(parent.GetTransform().ChildCount(), 1);
+}
+
 TEST_F(SceneTest, DestroyIsDeferredToEndOfFrame) {
   scenes.LoadSceneAsync("Level", LoadSceneMode::Single);
   Frames(1);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <vector>
 
+#include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -254,6 +256,79 @@ TEST_F(EventSystemTest, AnElementDestroyedDuringADragGetsNoMoreEvents) {
   _engine->RunFrame();
   Play({{PointerPhase::Move, {200, 100}}, {PointerPhase::Up, {200, 100}}});  // ASan would see a stale call
   EXPECT_FALSE(_engine->Events().IsDragging());
+}
+
+// A listener that throws is logged once; the button's later listeners, the release of its
+// press and the other touches of the frame still go on.
+TEST_F(EventSystemTest, AListenerThatThrowsIsLoggedAndTheRestStillRun) {
+  _button->onClick.RemoveAllListeners();
+  std::vector<int> calls;
+  _button->onClick.AddListener([&] {
+    calls.push_back(1);
+    throw std::runtime_error("listener failed");
+  });
+  _button->onClick.AddListener([&] { calls.push_back(2); });
+  RectTransform& otherRect = Element("other", {200, 100});
+  otherRect.SetAnchoredPosition({0, 300});
+  otherRect.Owner().AddComponent<Image>();
+  int otherClicks = 0;
+  otherRect.Owner().AddComponent<Button>().onClick.AddListener([&] { ++otherClicks; });
+  const Vec2 other{360, 340};
+  ASSERT_EQ(_engine->Events().Raycast(other), otherRect.Owner().GetComponent<Image>());
+  Log::ClearUnhandledErrors();
+
+  _engine->Input().InjectTouch(TouchAction::Down, 0, {360, 640});
+  _engine->Input().InjectTouch(TouchAction::Down, 1, other);
+  _engine->RunFrame();
+  _engine->Input().InjectTouch(TouchAction::Up, 0, {360, 640});
+  _engine->Input().InjectTouch(TouchAction::Up, 1, other);
+  _engine->RunFrame();
+
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  EXPECT_EQ(otherClicks, 1);
+  EXPECT_EQ(Log::UnhandledErrors().size(), 1u);
+  EXPECT_FALSE(_engine->Events().IsPointerOverUi(0));  // the press ended with its release
+  Log::ClearUnhandledErrors();
+}
+
+// A press and a click on an element whose handlers throw, with a tap on the button by a second
+// finger in the same frames.
+class ThrowingHandler : public ComponentOf<ThrowingHandler>, public IPointerDownHandler, public IPointerClickHandler {
+ public:
+  void OnPointerDown(const PointerEventData&) override {
+    ++downs;
+    throw std::runtime_error("down failed");
+  }
+  void OnPointerClick(const PointerEventData&) override {
+    ++clicks;
+    throw std::runtime_error("click failed");
+  }
+  int downs = 0;
+  int clicks = 0;
+};
+
+TEST_F(EventSystemTest, APointerHandlerThatThrowsIsLoggedAndTheOtherTouchesStillRun) {
+  RectTransform& rect = Element("thrower", {200, 100});
+  rect.SetAnchoredPosition({0, 300});
+  rect.Owner().AddComponent<Image>();
+  auto& thrower = rect.Owner().AddComponent<ThrowingHandler>();
+  const Vec2 on{360, 340};
+  ASSERT_EQ(_engine->Events().Raycast(on), rect.Owner().GetComponent<Image>());
+  Log::ClearUnhandledErrors();
+
+  _engine->Input().InjectTouch(TouchAction::Down, 0, on);
+  _engine->Input().InjectTouch(TouchAction::Down, 1, {360, 640});
+  _engine->RunFrame();
+  _engine->Input().InjectTouch(TouchAction::Up, 0, on);
+  _engine->Input().InjectTouch(TouchAction::Up, 1, {360, 640});
+  _engine->RunFrame();
+
+  EXPECT_EQ(thrower.downs, 1);
+  EXPECT_EQ(thrower.clicks, 1);
+  EXPECT_EQ(_clicks, 1);
+  EXPECT_EQ(Log::UnhandledErrors(), (std::vector<std::string>{"down failed", "click failed"}));
+  EXPECT_FALSE(_engine->Events().IsPointerOverUi(0));
+  Log::ClearUnhandledErrors();
 }
 
 TEST_F(EventSystemTest, TouchesFromTheInputReachTheInterface) {
