@@ -143,7 +143,8 @@ TEST(HookErrorsTest, AnHttpCallbackThatThrowsIsLoggedAndTheOtherCallbacksStillRu
   send([](const HttpResponse&) { throw std::runtime_error("faulty callback"); });
   send([&](const HttpResponse&) { ++answered; });
   send([&](const HttpResponse&) { ++answered; });
-  EXPECT_TRUE(TestSupport::RunFramesUntil(*engine, [&] { return answered == 2; }));
-  EXPECT_TRUE(log.Contains("[error] Unhandled exception: faulty callback"));
+  // The three answers may come in any order: wait for all of them.
+  EXPECT_TRUE(TestSupport::RunFramesUntil(
+      *engine, [&] { return answered == 2 && log.Contains("[error] Unhandled exception: faulty callback"); }));
   Log::ClearUnhandledErrors();
 }
