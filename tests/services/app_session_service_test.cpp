@@ -62,33 +62,30 @@ TEST_F(AppSessionServiceTest, ALaunchEndedWithoutAQuitLeavesThePreviousQuitTime)
             1700000000123);
 }
 
-TEST_F(AppSessionServiceTest, AStoredQuitTimeThatIsNoNumberIsAFormatErrorNamingTheText) {
-  for (const char* text : {"yesterday", "12.5", "12abc", " 12"}) {
-    engine->Prefs().SetString(AppSessionService::kTimeOnQuit, text);
+TEST_F(AppSessionServiceTest, AStoredQuitTimeThatIsNoUsableNumberIsAnErrorNamingTheText) {
+  struct Case {
+    const char* text;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"yesterday", "is not a decimal number of milliseconds"},
+      {"12.5", "is not a decimal number of milliseconds"},
+      {"12abc", "is not a decimal number of milliseconds"},
+      {" 12", "is not a decimal number of milliseconds"},
+      {"9000000000000000000", "is outside the range of the clock"},
+      {"-9000000000000000000", "is outside the range of the clock"},
+  };
+  for (const Case& c : cases) {
+    engine->Prefs().SetString(AppSessionService::kTimeOnQuit, c.text);
     auto service = std::make_shared<AppSessionService>(std::make_shared<Kiln::SignalBus>(), engine->Prefs());
     try {
       service->GetLastSessionQuitTime();
-      ADD_FAILURE() << "accepted " << text;
+      ADD_FAILURE() << "accepted " << c.text;
     } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("APP_SESSION/TIME_ON_QUIT holds \"") + text +
-                                           "\", which is not a decimal number of milliseconds");
+      EXPECT_EQ(std::string(e.what()),
+                std::string("APP_SESSION/TIME_ON_QUIT holds \"") + c.text + "\", which " + c.problem);
     }
-    EXPECT_EQ(engine->Prefs().GetString(AppSessionService::kTimeOnQuit), text);  // nothing stored is lost
-  }
-}
-
-TEST_F(AppSessionServiceTest, AStoredQuitTimeBeyondTheClocksRangeIsAnErrorNamingTheText) {
-  for (const char* text : {"9000000000000000000", "-9000000000000000000"}) {
-    engine->Prefs().SetString(AppSessionService::kTimeOnQuit, text);
-    auto service = std::make_shared<AppSessionService>(std::make_shared<Kiln::SignalBus>(), engine->Prefs());
-    try {
-      service->GetLastSessionQuitTime();
-      ADD_FAILURE() << "accepted " << text;
-    } catch (const std::runtime_error& e) {
-      EXPECT_EQ(std::string(e.what()), std::string("APP_SESSION/TIME_ON_QUIT holds \"") + text +
-                                           "\", which is outside the range of the clock");
-    }
-    EXPECT_EQ(engine->Prefs().GetString(AppSessionService::kTimeOnQuit), text);
+    EXPECT_EQ(engine->Prefs().GetString(AppSessionService::kTimeOnQuit), c.text);  // nothing stored is lost
   }
 }
 
