@@ -18,19 +18,15 @@
 #include "app/services_installer.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "support/temp_folder.h"
 #include "ui/web_pages_settings.h"
 
 namespace {
 
-std::filesystem::path FreshDir(const std::string& name) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dir);
-  return dir;
-}
-
 // The clock runs from the launch of the binary until it reports the picture of its first frame.
 void BM_ProcessStartToFirstGridFrame(benchmark::State& state) {
-  std::filesystem::path dir = FreshDir("chainburst-bench-start");
+  BenchSupport::TempFolder folder;
+  const std::filesystem::path& dir = folder.Path();
   std::string command = std::string("'") + CHAINBURST_BINARY + "' --headless --frames 1 --screenshot '" +
                         (dir / "grid.png").string() + "' --data-dir '" + (dir / "data").string() + "' 2>&1";
   for (auto _ : state) {
@@ -54,17 +50,16 @@ void BM_ProcessStartToFirstGridFrame(benchmark::State& state) {
     }
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
-  std::filesystem::remove_all(dir);
 }
 
 // The application's scenes and services on the authored configuration, drawing offscreen, on
 // the level grid.
 class GridScene {
  public:
-  GridScene() : _dir(FreshDir("chainburst-bench-grid")) {
+  GridScene() {
     Kiln::Log::SetMinimumLevel(Kiln::LogLevel::Warning);
     Kiln::EngineOptions options;
-    options.dataDir = _dir;
+    options.dataDir = _folder.Path();
     options.renderer = true;
     options.render.headless = true;
     _engine = std::make_unique<Kiln::Engine>(options);
@@ -77,14 +72,10 @@ class GridScene {
     project.Resolve<App::IScenesService>()->LoadScene(App::Scene::LevelGrid, Kiln::LoadSceneMode::Single);
     _engine->RunFrame();
   }
-  ~GridScene() {
-    _engine.reset();
-    std::filesystem::remove_all(_dir);
-  }
   Kiln::Engine& Engine() { return *_engine; }
 
  private:
-  std::filesystem::path _dir;
+  BenchSupport::TempFolder _folder;
   std::unique_ptr<Kiln::Engine> _engine;
 };
 

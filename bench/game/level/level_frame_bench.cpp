@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "support/temp_folder.h"
 #include "app/configs_installer.h"
 #include "app/scene_builders.h"
 #include "app/scenes/scene_loader.h"
@@ -28,10 +29,8 @@ class LevelWithBalls {
  public:
   LevelWithBalls(int balls, bool draw) {
     Kiln::Log::SetSink([](Kiln::LogLevel, const std::string&) {});
-    _dir = std::filesystem::temp_directory_path() / ("chainburst-bench-" + std::to_string(balls));
-    std::filesystem::remove_all(_dir);
     Kiln::EngineOptions options;
-    options.dataDir = _dir;
+    options.dataDir = _folder.Path();
     options.renderer = draw;
     options.render.headless = true;
     _engine = std::make_unique<Kiln::Engine>(options);
@@ -58,16 +57,12 @@ class LevelWithBalls {
     }
     _engine->Advance(3.0);  // let the shower land and settle
   }
-  ~LevelWithBalls() {
-    _engine.reset();
-    std::filesystem::remove_all(_dir);
-  }
   Kiln::Engine& Engine() { return *_engine; }
   // The Box2D step of the level's world alone.
   void Step() { _engine->Physics().World().Step(1.0f / 50.0f); }
 
  private:
-  std::filesystem::path _dir;
+  BenchSupport::TempFolder _folder;
   std::unique_ptr<Kiln::Engine> _engine;
 };
 
