@@ -10,6 +10,7 @@
 #include "analytics/analytics.h"
 #include "analytics/utils/device_clock.h"
 #include "analytics/utils/session.h"
+#include "analytics/utils/storage.h"
 #include "support/log_capture.h"
 #include "support/test_engine.h"
 
@@ -59,16 +60,18 @@ class RecordingModule : public Corvel::Analytics::Modules::IUserPropsTracker,
   std::string _name;
 };
 
-// An engine with a fresh data folder, the device clock under the test's control, and the hub's
-// run ended after each test.
+// An engine with a fresh data folder whose store the hub keeps its values in, the device clock
+// under the test's control, and the hub's run ended after each test.
 class AnalyticsFixture : public ::testing::Test {
  protected:
   AnalyticsFixture() {
     Kiln::Log::ClearUnhandledErrors();
     Corvel::Analytics::Utils::Session::SetClock(clock);
+    Corvel::Analytics::Utils::Storage::SetPreferenceStore(&engine->Prefs());
   }
   ~AnalyticsFixture() override {
     Corvel::Analytics::Analytics::Shutdown();
+    Corvel::Analytics::Utils::Storage::SetPreferenceStore(nullptr);
     Corvel::Analytics::Utils::Session::SetClock(nullptr);
   }
 

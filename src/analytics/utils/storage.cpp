@@ -1,13 +1,25 @@
 #include "analytics/utils/storage.h"
 
-#include "platform/engine/engine.h"
+#include <stdexcept>
+
+#include "platform/prefs/preference_store.h"
 
 namespace Corvel::Analytics::Utils {
 namespace {
 
-Kiln::PreferenceStore& Prefs() { return Kiln::Engine::Current().Prefs(); }
+Kiln::PreferenceStore*& Store() {
+  static Kiln::PreferenceStore* store = nullptr;
+  return store;
+}
+
+Kiln::PreferenceStore& Prefs() {
+  if (!Store()) throw std::logic_error("the analytics storage has no preference store (Storage::SetPreferenceStore first)");
+  return *Store();
+}
 
 }  // namespace
+
+void Storage::SetPreferenceStore(Kiln::PreferenceStore* store) { Store() = store; }
 
 int32_t Storage::GetInt(const std::string& key) { return Prefs().GetInt(GetKey(key), 0); }
 

@@ -3,12 +3,21 @@
 #include <cstdint>
 #include <string>
 
+namespace Kiln {
+class PreferenceStore;
+}
+
 namespace Corvel::Analytics::Utils {
 
-// The hub's persisted values, in the engine's preference store under "@CV_ANALYTICS" + "/" + key.
+// The hub's persisted values, in the application's preference store under "@CV_ANALYTICS" + "/" +
+// key.
 class Storage {
  public:
   static constexpr const char* kPrefix = "@CV_ANALYTICS";
+
+  // The store the hub keeps its values in, given by the application before Analytics::Initialize;
+  // nullptr detaches it. Reads and writes without a store throw std::logic_error.
+  static void SetPreferenceStore(Kiln::PreferenceStore* store);
 
   // 0 when absent.
   static int32_t GetInt(const std::string& key);

@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "analytics/analytics.h"
+#include "analytics/utils/storage.h"
+#include "platform/engine/engine.h"
 
 namespace Services::Analytics {
 
@@ -13,6 +15,7 @@ using Corvel::Analytics::Analytics;
 AnalyticsService::AnalyticsService(std::shared_ptr<Configs::AnalyticsConfig> config) : _config(std::move(config)) {}
 
 Kiln::Task<void> AnalyticsService::Bootstrap() {
+  Corvel::Analytics::Utils::Storage::SetPreferenceStore(&Kiln::Engine::Current().Prefs());
   _keys = _config->AndroidAnalyticsKeys();
   if (!_siphon) {
     _siphon = std::make_shared<Corvel::Analytics::SiphonModule::SiphonAnalyticsModule>();
@@ -59,6 +62,7 @@ void AnalyticsService::TrackEvent(std::string category, std::string action, Corv
 void AnalyticsService::LateDispose() {
   if (!_siphon) return;
   Analytics::Shutdown();
+  Corvel::Analytics::Utils::Storage::SetPreferenceStore(nullptr);
   _siphon->Shutdown();
 }
 
