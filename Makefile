@@ -1,7 +1,7 @@
 # make run   - install what is missing, build, start the game (headless demo without a display)
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmarks
-# make package - build optimised and make the Debian package (binary, assets, desktop entry)
+# make package - build optimised and make the Debian packages: the game's and the SDK's (libkestrel-sdk-dev)
 # make fuzz  - build the libFuzzer targets and fuzz the Prism document path (FUZZ_SECONDS, default 600)
 
 JOBS ?= $(shell nproc)
@@ -32,9 +32,10 @@ run: build-release
 test: build-test
 	@cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
 
-# A Debian package of the game (binary, assets, desktop entry) in build/release.
+# The Debian packages in build/release: the game (binary, assets, desktop entry) and the SDK's
+# development package (static libraries, headers, CMake and pkg-config files).
 package: build-release
-	@cd $(RELEASE_DIR) && cpack -G DEB
+	@cd $(RELEASE_DIR) && cpack -G DEB && cpack --config CPackKestrelSdkConfig.cmake
 
 bench: build-release
 	@for b in $$(find $(RELEASE_DIR)/bench -type f -executable -name 'bench_*' | sort); do echo "== $$b"; $$b; done

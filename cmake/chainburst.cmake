@@ -4,9 +4,10 @@
 function(cb_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  # Paths into the tree hold for the build only: an installed library (the SDK) carries its own.
+  target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}/src>)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  target_compile_definitions(${name} PUBLIC CB_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+  target_compile_definitions(${name} PUBLIC $<BUILD_INTERFACE:CB_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets">)
 endfunction()
 
 # cb_add_test(NAME SOURCES ... DEPS ...): one GoogleTest program per area, registered with CTest.
