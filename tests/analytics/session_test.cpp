@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <stdexcept>
 
 #include "analytics_fixture.h"
 
@@ -198,6 +199,14 @@ TEST_F(SessionTest, BeforeInitializeEventsAreStampedZeroAndZero) {
   Analytics::RegisterAnalyticsModule(std::make_shared<RecordingModule>(calls));
   Analytics::TrackEvent("level", "start");
   EXPECT_EQ(*calls, std::vector<std::string>{R"(event level/start {"session_number":"0","retention_day":"0"})"});
+}
+
+TEST_F(SessionTest, WithoutAPreferenceStoreTheSessionFailsBeforeItSendsAnything) {
+  Corvel::Analytics::Utils::Storage::SetPreferenceStore(nullptr);
+  Analytics::RegisterAnalyticsModule(std::make_shared<RecordingModule>(calls));
+  EXPECT_THROW(Analytics::Initialize(), std::logic_error);
+  EXPECT_TRUE(calls->empty());
+  EXPECT_EQ(Session::GetSessionNumber(), 0);
 }
 
 TEST_F(SessionTest, TheStoredCohortDateIsTheInstantAsUtc) {
