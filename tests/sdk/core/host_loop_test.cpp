@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/core/clock.h"
+#include "platform/core/random.h"
 #include "platform/prefs/preference_store.h"
 #include "sdk/core/kestrel.h"
 #include "sdk/sdk_fixture.h"
@@ -55,6 +56,16 @@ TEST(HostLoopTest, PumpingItRunsTheSdkWithoutTheEngine) {
   loop.Pump();
   EXPECT_EQ(store->GetString("@KESTREL_SDK/USER_PROPERTIES"), R"({"level":3})");
   Kestrel::Shutdown();
+}
+
+// Experiment draws and ids must differ per install: the loop seeds the engine's generator anew.
+TEST(HostLoopTest, TheRandomNumbersDoNotStartFromTheFixedSeed) {
+  Kiln::Random::Seed(0x5eed);
+  const float fromFixedSeed = Kiln::Random::Value();
+  Kiln::Random::Seed(0x5eed);
+  Kiln::SteppedClock clock;
+  KestrelSdk::Core::HostLoop loop({}, &clock);
+  EXPECT_NE(Kiln::Random::Value(), fromFixedSeed);
 }
 
 }  // namespace
