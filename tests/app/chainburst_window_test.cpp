@@ -327,9 +327,12 @@ TEST(QuitDeliveryTest, AQuitWhileAnUploadIsInFlightDeliversEverySessionEventOnce
     }
     TestSupport::TempDir dir;
     SlowCollector collector;
+    // The drain may take longer than the collector's 1.5 s on a busy machine: what is counted is
+    // what arrives, not how fast.
     std::vector<std::string> common = {CHAINBURST_BINARY, "--seed", "1", "--data-dir", (dir / "data").string(),
-                                       "--siphon-url", collector.server.Url(""), "--prism-url", "http://127.0.0.1:9",
-                                       "--geoip-url", "http://127.0.0.1:9", "--probe-url", "http://127.0.0.1:9/status"};
+                                       "--quit-drain-seconds", "5", "--siphon-url", collector.server.Url(""),
+                                       "--prism-url", "http://127.0.0.1:9", "--geoip-url", "http://127.0.0.1:9",
+                                       "--probe-url", "http://127.0.0.1:9/status"};
     auto launch = [&](const std::string& name, std::vector<std::string> more, bool headless) {
       std::vector<std::string> arguments = common;
       if (headless) more.insert(more.begin(), {"--headless", "--realtime"});
