@@ -2,6 +2,8 @@
 
 #include "platform/engine/engine.h"
 #include "sdk/core/kestrel.h"
+#include "sdk/prism/prism.h"
+#include "sdk/siphon/siphon.h"
 
 namespace App {
 
@@ -37,7 +39,11 @@ KestrelBootstrap::KestrelBootstrap(std::shared_ptr<KestrelSdk::Core::SdkSettings
   environment.deviceFacts = [&engine] { return ReadDeviceFacts(engine); };
   environment.settings = *settings;
   Kestrel::Configure(std::move(environment));
-  _quit = engine.Application().OnQuit([] { Kestrel::FlushPending(); });
+  _quit = engine.Application().OnQuit([&engine] {
+    Kestrel::FlushPending();
+    engine.RegisterDrainTask(KestrelSdk::Siphon::Siphon::Drain());
+    engine.RegisterDrainTask(KestrelSdk::Prism::Prism::Drain());
+  });
   _pause = engine.Application().OnPauseChanged([](bool paused) {
     if (paused) Kestrel::FlushPending();
   });

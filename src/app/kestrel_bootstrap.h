@@ -13,7 +13,8 @@ namespace App {
 
 // The SDK core behind the bootstrap sequence's port. Made, it gives the SDK the engine's
 // preference store, HTTP client and device facts with the SDK's settings; the SDK's pending
-// writes are flushed when the application pauses or quits; late-dispose ends the SDK's run.
+// writes are flushed when the application pauses or quits, and the quit's drain waits for the
+// collector's upload and Prism's report in flight; late-dispose ends the SDK's run.
 class KestrelBootstrap final : public IKestrelBootstrap, public Kiln::ILateDisposable {
  public:
   explicit KestrelBootstrap(std::shared_ptr<KestrelSdk::Core::SdkSettings> settings);

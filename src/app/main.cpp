@@ -94,7 +94,7 @@ class SdlVideo {
   SdlVideo& operator=(const SdlVideo&) = delete;
 };
 
-int Run(const App::CommandLine& line) {
+int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
   if (line.help) {
     std::cout << App::CommandLine::Usage();
     return 0;
@@ -102,8 +102,6 @@ int Run(const App::CommandLine& line) {
   Log::SetMinimumLevel(line.logLevel);
   Kiln::AssetFiles::SetRoot(AssetsFolder());
   Log::Info("Assets from " + Kiln::AssetFiles::Root().string());
-  // From here on an interrupt is a quit: it is acted on at the first frame.
-  App::QuitSignals quitSignals;
   // The settings, the flags and the input script are checked before the data folder is touched;
   // the configuration assets are read once the engine (and its audio) is up.
   App::AppSettings settings = ReadSettings(line);
@@ -223,8 +221,11 @@ int Run(const App::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all: from here on an interrupt is a quit, acted on at the first frame, however early
+  // it comes.
+  App::QuitSignals quitSignals;
   try {
-    return Run(App::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc)));
+    return Run(App::CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc)), quitSignals);
   } catch (const App::CommandLineError& e) {
     Log::Error(e.what());
     return 2;

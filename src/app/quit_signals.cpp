@@ -1,5 +1,7 @@
 #include "app/quit_signals.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <csignal>
 #include <string>
@@ -25,9 +27,17 @@ std::string SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal
 QuitSignals::QuitSignals() : _handled(gSignalCount.load()) {
   _previousInterrupt = std::signal(SIGINT, OnQuitSignal);
   _previousTerminate = std::signal(SIGTERM, OnQuitSignal);
+  // A launcher may have left them blocked: one sent before now was held back until this moment
+  // and is counted as soon as they are let through.
+  sigset_t quitSignals;
+  sigemptyset(&quitSignals);
+  sigaddset(&quitSignals, SIGINT);
+  sigaddset(&quitSignals, SIGTERM);
+  pthread_sigmask(SIG_UNBLOCK, &quitSignals, &_previousMask);
 }
 
 QuitSignals::~QuitSignals() {
+  pthread_sigmask(SIG_SETMASK, &_previousMask, nullptr);
   std::signal(SIGINT, _previousInterrupt);
   std::signal(SIGTERM, _previousTerminate);
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <csignal>
+
 #include "platform/engine/engine.h"
 
 namespace App {
 
 // Turns SIGINT and SIGTERM into the engine's quit. The handlers only count the signals (which is
 // safe inside a signal handler); Poll, called between frames, acts on them: the first begins the
-// quit (the notification, then the drain), a second ends the drain at once. One at a time; the
-// previous handlers come back when it goes.
+// quit (the notification, then the drain), a second ends the drain at once. Made, it also lets
+// both signals through should the process have been started with them blocked. One at a time;
+// the previous handlers and signal mask come back when it goes.
 class QuitSignals {
  public:
   QuitSignals();
@@ -21,6 +24,7 @@ class QuitSignals {
   int _handled = 0;
   void (*_previousInterrupt)(int);
   void (*_previousTerminate)(int);
+  sigset_t _previousMask;
 };
 
 }  // namespace App

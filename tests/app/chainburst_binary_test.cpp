@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -130,5 +131,48 @@ TEST(ChainburstBinaryTest, ARealtimeRunSentSigtermNotifiesDrainsAndExitsCleanly)
   for (const std::string& line : inOrder) {
     at = text.find(line, at);
     ASSERT_NE(at, std::string::npos) << "missing or out of order: " << line << "\n" << text;
+  }
+}
+
+// A signal in the game's first moments, before any of its code has run: the launches start with
+// both quit signals blocked, so a SIGTERM sent right after the spawn is held back through the
+// start of the process until the game lets it through. Twenty launches, each signalled at once.
+TEST(ChainburstBinaryTest, ASigtermRightAfterTheStartIsACleanQuitEveryTime) {
+  constexpr int kLaunches = 20;
+  TestSupport::TempDir dir;
+  sigset_t quitSignals;
+  sigemptyset(&quitSignals);
+  sigaddset(&quitSignals, SIGINT);
+  sigaddset(&quitSignals, SIGTERM);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &quitSignals);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  std::vector<pid_t> pids;
+  for (int i = 0; i < kLaunches; ++i) {
+    const std::string log = (dir / ("launch_" + std::to_string(i) + ".log")).string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    std::vector<std::string> words = {CHAINBURST_BINARY, "--headless", "--frames", "600", "--geoip-url",
+                                      "http://127.0.0.1:9", "--data-dir", (dir / ("data_" + std::to_string(i))).string()};
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, CHAINBURST_BINARY, &actions, &attributes, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    kill(pid, SIGTERM);
+    pids.push_back(pid);
+  }
+  posix_spawnattr_destroy(&attributes);
+  for (int i = 0; i < kLaunches; ++i) {
+    int status = 0;
+    waitpid(pids[i], &status, 0);
+    const std::string text = ReadFile(dir / ("launch_" + std::to_string(i) + ".log"));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "launch " << i << "\n" << text;
+    EXPECT_NE(text.find("[info] Received SIGTERM: quitting"), std::string::npos) << "launch " << i << "\n" << text;
+    EXPECT_NE(text.find("[info] Quit after "), std::string::npos) << "launch " << i << "\n" << text;
   }
 }

@@ -9,6 +9,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -19,10 +22,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/local_http_server.h"
 #include "support/temp_dir.h"
+#include "window_close.h"
 
 // Plays the game binary in a real X window under Xvfb with the real mouse, driven by xdotool:
-// the grid, level 1, a winning drag and the next-level modal.
+// the grid, level 1, a winning drag and the next-level modal. Then quits launches of the binary
+// in every way a run can end while an upload is in flight, and counts what the collector got.
 namespace {
 
 using namespace std::chrono_literals;
@@ -231,6 +237,134 @@ TEST_F(WindowTest, TheGridLevelOneAndAWinningDragWithTheRealMouse) {
   EXPECT_TRUE(near(pixel(static_cast<int>(120 * s), static_cast<int>(700 * s)), {0xFD, 0xFB, 0xF7})) << picture;
   EXPECT_TRUE(near(pixel(static_cast<int>(220 * s), static_cast<int>(810 * s)), {0x1E, 0x7A, 0x4E})) << picture;
   SDL_FreeSurface(shot);
+}
+
+// A Siphon collector that takes its time: every post is answered 1.5 s after it arrived. It
+// counts the session events it received, by "<event name> <session_number>", and the posts.
+class SlowCollector {
+ public:
+  SlowCollector() {
+    httplib::Server& http = server.Server();
+    http.Post("/collector/event", [this](const httplib::Request& request, httplib::Response& response) {
+      const nlohmann::json body = nlohmann::json::parse(request.body);
+      {
+        std::lock_guard lock(_mutex);
+        ++_eventPosts;
+        for (const auto& event : body["events"]) {
+          const std::string name = event["event_name"].get<std::string>();
+          if (name.starts_with("session_")) {
+            ++_sessionEvents[name + " " + event["event_params"]["session_number"].get<std::string>()];
+          }
+        }
+      }
+      server.Stall(1500ms);
+      response.set_content("{}", "application/json");
+    });
+    http.Post("/collector/user-property", [this](const httplib::Request&, httplib::Response& response) {
+      server.Stall(1500ms);
+      response.set_content("{}", "application/json");
+    });
+    server.Start();
+  }
+
+  int EventPosts() {
+    std::lock_guard lock(_mutex);
+    return _eventPosts;
+  }
+  std::map<std::string, int> SessionEvents() {
+    std::lock_guard lock(_mutex);
+    return _sessionEvents;
+  }
+  // Waits up to 30 s for the collector to have received more than `posts` event posts.
+  bool WaitForEventPostAfter(int posts) {
+    auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (EventPosts() > posts) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  TestSupport::LocalHttpServer server;
+
+ private:
+  std::mutex _mutex;
+  int _eventPosts = 0;
+  std::map<std::string, int> _sessionEvents;
+};
+
+// Three launches on one data folder against the slow collector. The first ends by itself and
+// leaves its session events queued; the second is ended in the way under test while the post
+// that carries them is in flight; the third ends by itself once what is left has been posted.
+// The session events of the first two launches must arrive exactly once after a quit, and at
+// least once after a kill (a kill may lose the second launch's own, not yet written).
+TEST(QuitDeliveryTest, AQuitWhileAnUploadIsInFlightDeliversEverySessionEventOnce) {
+  std::unique_ptr<Process> server;
+  const std::optional<std::string> display = StartXvfb(server);
+  struct Case {
+    std::string way;
+    std::function<void(Process& game)> end;
+    bool clean;
+  };
+  std::vector<Case> cases = {
+      {"SIGTERM", [](Process& game) { game.Stop(SIGTERM); }, true},
+      {"SIGINT", [](Process& game) { game.Stop(SIGINT); }, true},
+      {"window close",
+       [&display](Process& game) {
+         std::string window =
+             Capture("DISPLAY=" + *display + " xdotool search --sync --name chainburst | head -n 1");
+         ASSERT_TRUE(TestSupport::RequestWindowClose(*display, std::stoul(window)));
+         game.Wait();
+       },
+       true},
+      {"SIGKILL", [](Process& game) { game.Stop(SIGKILL); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.way);
+    if (c.way == "window close" && !display) {
+      ADD_FAILURE() << "Xvfb cannot start here, so there is no window to close";
+      continue;
+    }
+    TestSupport::TempDir dir;
+    SlowCollector collector;
+    // The drain may take longer than the collector's 1.5 s on a busy machine: what is counted is
+    // what arrives, not how fast.
+    std::vector<std::string> common = {CHAINBURST_BINARY, "--seed", "1", "--data-dir", (dir / "data").string(),
+                                       "--quit-drain-seconds", "5", "--siphon-url", collector.server.Url(""),
+                                       "--prism-url", "http://127.0.0.1:9", "--geoip-url", "http://127.0.0.1:9",
+                                       "--probe-url", "http://127.0.0.1:9/status"};
+    auto launch = [&](const std::string& name, std::vector<std::string> more, bool headless) {
+      std::vector<std::string> arguments = common;
+      if (headless) more.insert(more.begin(), {"--headless", "--realtime"});
+      arguments.insert(arguments.end(), more.begin(), more.end());
+      std::vector<std::string> environment = {"ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"};
+      if (!headless) environment.push_back("DISPLAY=" + *display);
+      return std::make_unique<Process>(arguments, environment, dir / (name + ".log"));
+    };
+
+    ASSERT_EQ(launch("first", {"--frames", "60"}, true)->Wait(), 0) << ReadFile(dir / "first.log");
+    const int posts = collector.EventPosts();
+    std::unique_ptr<Process> second = launch("second", {}, c.way != "window close");
+    ASSERT_TRUE(collector.WaitForEventPostAfter(posts)) << ReadFile(dir / "second.log");
+    c.end(*second);
+    if (c.clean) {
+      EXPECT_EQ(second->Wait(), 0) << ReadFile(dir / "second.log");
+      EXPECT_NE(ReadFile(dir / "second.log").find("[info] Quit drain done after "), std::string::npos)
+          << ReadFile(dir / "second.log");
+    }
+    ASSERT_EQ(launch("third", {"--frames", "180"}, true)->Wait(), 0) << ReadFile(dir / "third.log");
+
+    const std::map<std::string, int> received = collector.SessionEvents();
+    const std::vector<std::string> clean = {"session_first 1", "session_started 1", "session_started 2"};
+    for (const std::string& event : clean) {
+      const int count = received.contains(event) ? received.at(event) : 0;
+      if (c.clean) {
+        EXPECT_EQ(count, 1) << event;
+      } else if (event.ends_with(" 1")) {
+        EXPECT_GE(count, 1) << event;
+      }
+    }
+  }
 }
 
 }  // namespace

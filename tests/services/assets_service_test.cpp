@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/assets/asset_error.h"
 #include "platform/assets/asset_reference.h"
 #include "platform/assets/object_template_reader.h"
 #include "platform/render/sprite_renderer.h"
@@ -153,6 +154,32 @@ TEST_F(AssetsServiceTest, ARequestCancelledWhileItWaitsToRetryLeavesNothingBehin
   EXPECT_EQ(service->HolderCount(reference), 1);
   service->ReleaseContainer(*container);
   EXPECT_FALSE(reference.IsLoaded());
+}
+
+// A reference destroyed while its load is in flight, or while it waits to retry a failed one:
+// its request ends failed, nothing more is logged and nothing is tried again.
+TEST_F(AssetsServiceTest, AReferenceDestroyedWhileItLoadsEndsItsRequest) {
+  struct Case {
+    std::string moment;
+    std::string path;
+    size_t failuresBefore;
+  };
+  const std::vector<Case> cases = {
+      {"while its asset loads", "templates/coin.json", 0},
+      {"while it waits to retry", "templates/never.json", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moment);
+    TestSupport::LogCapture log;
+    auto reference = std::make_unique<AssetReference>(c.path);
+    Kiln::Task<std::shared_ptr<Container>> task = service->GetContainer<AssetReference, GameObject>(*reference);
+    RunUntil([&] { return log.Lines().size() >= c.failuresBefore; });
+    reference.reset();
+    engine->Advance(70.0);
+    ASSERT_TRUE(task.IsCompleted());
+    EXPECT_THROW(task.Result(), Kiln::AssetReferenceDestroyed);
+    EXPECT_EQ(log.Lines().size(), c.failuresBefore);
+  }
 }
 
 TEST_F(AssetsServiceTest, ReleasingAContainerThatIsNotCachedIsLoggedAndChangesNothing) {

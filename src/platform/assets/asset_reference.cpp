@@ -107,7 +107,7 @@ Task<void> AssetReference::Load() {
 
   // Back on the main thread: build what lives in the engine, unless a load that ran at the
   // same time holds the asset already.
-  if (alive.expired()) throw AssetError(path + ": the reference was destroyed while its asset loaded");
+  if (alive.expired()) throw AssetReferenceDestroyed(path);
   if (IsLoaded()) co_return;
   if (!job->error.empty()) throw AssetError(job->error);
   if (auto* json = std::get_if<nlohmann::json>(&job->decoded)) {

@@ -31,7 +31,7 @@ class AssetReference {
   // Loads the asset and holds it; one already held is not loaded again, and loads running at
   // once all give the one held first. The result is the asset as T, or null when it is of
   // another kind. Fails with an AssetError naming the file (outside the assets folder, missing,
-  // malformed, or the reference destroyed while it loaded).
+  // malformed; AssetReferenceDestroyed when the reference was destroyed while it loaded).
   template <class T>
   Task<std::shared_ptr<T>> LoadAssetAsync() {
     if (!IsLoaded()) co_await Load();
@@ -43,6 +43,8 @@ class AssetReference {
     return _asset && _type == std::type_index(typeid(T)) ? std::static_pointer_cast<T>(_asset) : nullptr;
   }
   bool IsLoaded() const { return _asset != nullptr; }
+  // Expires when the reference is destroyed, so that work in flight for it can tell.
+  std::weak_ptr<const bool> Lifetime() const { return _alive; }
   // Lets the held asset go; instances made from it live on.
   void ReleaseAsset() { _asset.reset(); }
 

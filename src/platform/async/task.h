@@ -113,10 +113,13 @@ class [[nodiscard]] Task {
   Task() = default;
   explicit Task(Handle handle) : _handle(handle) {}
   Task(Task&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+  // The new frame is stored before the old one is destroyed: an awaiter resumed by that
+  // destruction that assigns to this task again replaces (and cancels) the new frame, not a
+  // frame that is about to be overwritten.
   Task& operator=(Task&& other) noexcept {
     if (this != &other) {
-      Reset();
-      _handle = std::exchange(other._handle, {});
+      Handle old = std::exchange(_handle, std::exchange(other._handle, {}));
+      if (old) old.destroy();
     }
     return *this;
   }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/async/task.h"
 #include "platform/core/log.h"
@@ -80,7 +81,9 @@ Engine::~Engine() {
   // waiting, then the facilities.
   _quitSubscription.Reset();
   _application->Quit();
-  _drainTasks.clear();
+  // Cancelling a task resumes its awaiters, which may register other drain tasks: those go into
+  // a fresh list and are cancelled in turn.
+  while (!_drainTasks.empty()) std::exchange(_drainTasks, {});
   _scenes->Shutdown();
   _project->Dispose();
   DestroyDetachedTasks();
@@ -132,10 +135,7 @@ void Engine::QuitNow() {
   if (!_drained) EndDrain("skipped");
 }
 
-void Engine::RegisterDrainTask(Task<void> task) {
-  _drainTasks.push_back(std::move(task));
-  UpdateDrain();
-}
+void Engine::RegisterDrainTask(Task<void> task) { _drainTasks.push_back(std::move(task)); }
 
 size_t Engine::PendingDrainTasks() const {
   return std::count_if(_drainTasks.begin(), _drainTasks.end(), [](const Task<void>& t) { return !t.IsCompleted(); });

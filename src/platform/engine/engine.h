@@ -100,7 +100,8 @@ class Engine {
   bool HasQuit() const { return _drained; }
   // Work the drain waits for, typically a flush started by a quit listener. An error it ends
   // with goes to the log of unhandled errors; one still pending when the drain ends is cancelled
-  // when the engine goes.
+  // when the engine goes. Registering never ends the drain by itself: the quit listeners heard
+  // after this one may still have work to register.
   void RegisterDrainTask(Task<void> task);
   size_t PendingDrainTasks() const;
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/async/awaitables.h"
 #include "platform/core/log.h"
 #include "sdk/core/kestrel.h"
 #include "sdk/core/utils/token_url.h"
@@ -33,6 +34,20 @@ std::shared_ptr<PrismApi> RequireApi(const char* operation) {
   }
   return Api();
 }
+
+// Reports of new assignments still waiting for their answer and the saves that follow it.
+int& ReportsInFlight() {
+  static int reports = 0;
+  return reports;
+}
+
+class ReportInFlight {
+ public:
+  ReportInFlight() { ++ReportsInFlight(); }
+  ReportInFlight(const ReportInFlight&) = delete;
+  ReportInFlight& operator=(const ReportInFlight&) = delete;
+  ~ReportInFlight() { --ReportsInFlight(); }
+};
 
 FetchTime Now() { return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now()); }
 
@@ -83,6 +98,7 @@ Kiln::Task<PrismConfig> Prism::Activate() {
   DocumentResolution resolution =
       ResolveDocument(cache, Conditions::KestrelConditionContext(), PrismStorage::Experiments());
   if (!resolution.selected.empty()) {
+    const ReportInFlight inFlight;
     try {
       co_await api->PushSelectedVariants(resolution.selected);
       for (const auto& assignment : resolution.selected) {
@@ -93,6 +109,11 @@ Kiln::Task<PrismConfig> Prism::Activate() {
     }
   }
   co_return PrismConfig(std::move(resolution.parameters));
+}
+
+Kiln::Task<void> Prism::Drain() {
+  co_await Kiln::WaitUntil([] { return ReportsInFlight() == 0; });
+  PrismStorage::FlushPending();
 }
 
 void Prism::Shutdown() {

@@ -30,6 +30,10 @@ class Prism {
   // or without a successful Initialize.
   static Kiln::Task<PrismConfig> Activate();
 
+  // For the quit: completes once every report in flight has had its answer and the assignments
+  // it got accepted are written.
+  static Kiln::Task<void> Drain();
+
   // Ends this run: waiting saves are written, the storage and the service are forgotten (a task
   // still in flight finishes on them). Initialize may then run again (a new engine).
   static void Shutdown();

@@ -27,6 +27,8 @@ struct SiphonState {
   bool stopped = false;
   bool collectingRunning = false;
   bool passInFlight = false;
+  // A quit is draining: no new pass starts.
+  bool draining = false;
   bool warnedNotInitialized = false;
   int collectingErrorsCounter = 0;
   // Absent when the base URL was refused.
@@ -84,7 +86,7 @@ class PassInFlight {
 };
 
 Kiln::Task<void> CollectPass(std::shared_ptr<SiphonState> state) {
-  if (!state->api || state->passInFlight || state->stopped) co_return;
+  if (!state->api || state->passInFlight || state->stopped || state->draining) co_return;
   const PassInFlight inFlight(*state);
   // Keys and records are taken together, before either request starts.
   std::optional<Kiln::Task<bool>> eventsJob;
@@ -165,6 +167,13 @@ void Siphon::RunDataCollecting() {
   std::shared_ptr<SiphonState> state = State();
   if (!state->api || state->collectingRunning) return;
   RunLoop(std::move(state)).Forget();
+}
+
+Kiln::Task<void> Siphon::Drain() {
+  std::shared_ptr<SiphonState> state = State();
+  state->draining = true;
+  co_await Kiln::WaitUntil([state] { return !state->passInFlight; });
+  if (!state->stopped) SiphonStorage::FlushPending();
 }
 
 int Siphon::CollectingErrorsCounter() { return State()->collectingErrorsCounter; }

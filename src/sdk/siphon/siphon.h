@@ -39,6 +39,10 @@ class Siphon {
   // Starts the endless collecting loop (once).
   static void RunDataCollecting();
 
+  // For the quit: from now on no pass starts. Completes once the pass in flight, if any, has
+  // had its answer and the accepted records have left their queue, with the queues written.
+  static Kiln::Task<void> Drain();
+
   // Consecutive failed passes; 0 after a successful one.
   static int CollectingErrorsCounter();
   // The pause after a pass: 4000 ms, plus 4000 ms per consecutive failed pass up to five.

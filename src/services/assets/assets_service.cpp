@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/assets/asset_error.h"
 #include "platform/async/awaitables.h"
 #include "platform/core/log.h"
 
@@ -15,10 +16,16 @@ int AssetsService::HolderCount(const Kiln::AssetReference& reference) const {
 Kiln::Task<std::shared_ptr<Containers::AssetContainerBase>> AssetsService::GetContainerFor(
     Kiln::AssetReference& reference, Load load, Make make) {
   // Each failure waits and tries again, without end: the caller's task completes with a load.
+  // Only the reference's destruction ends the retries, failing the task with
+  // AssetReferenceDestroyed; the reference is not touched after it.
+  const std::string path = reference.RuntimeKey();
+  const std::weak_ptr<const bool> alive = reference.Lifetime();
   while (!_assetsContainersCache.contains(&reference)) {
     std::string failure;
     try {
       co_await load(reference);
+    } catch (const Kiln::AssetReferenceDestroyed&) {
+      throw;
     } catch (const std::exception& e) {
       failure = e.what();
     }
@@ -37,6 +44,7 @@ Kiln::Task<std::shared_ptr<Containers::AssetContainerBase>> AssetsService::GetCo
     Kiln::Log::Error("Cannot load asset " + reference.ToString() + ": " + failure + "; trying again in " +
                      std::to_string(pause) + " s");
     co_await Kiln::Delay(pause);
+    if (alive.expired()) throw Kiln::AssetReferenceDestroyed(path);
   }
   _containersRefsCount[&reference] += 1;
   co_return _assetsContainersCache[&reference];

@@ -9,6 +9,7 @@ namespace Services::Assets {
 
 // Failed loads are logged and retried after pauses of 2, 4, 8 ... seconds of game time, at most
 // MaxRetryDelay; the pause grows with every failure since the last success, whatever the asset.
+// A reference destroyed while it loads ends its request with Kiln::AssetReferenceDestroyed.
 class AssetsService : public IAssetsService {
  public:
   static constexpr int MaxRetryDelay = 60;

@@ -297,6 +297,43 @@ TEST_F(TaskTest, DestroyingAnAwaitedTaskResumesItsAwaitersWithAnError) {
   EXPECT_TRUE(waiter.IsCompleted());
 }
 
+namespace {
+
+// Waits for ever; logs "<name> ended" when its frame goes.
+Task<void> WaitForever(std::vector<std::string>& log, std::string name) {
+  struct OnEnd {
+    std::vector<std::string>& log;
+    std::string name;
+    ~OnEnd() { log.push_back(name + " ended"); }
+  } guard{log, std::move(name)};
+  co_await WaitUntil([] { return false; });
+}
+
+}  // namespace
+
+// Replacing a task destroys its old frame, whose awaiter then assigns to the same task: the
+// awaiter's assignment is the last one and holds, and no frame is lost.
+TEST_F(TaskTest, AnAwaiterThatAssignsToTheTaskBeingReplacedIsTheLastAssignment) {
+  std::vector<std::string> log;
+  {
+    Task<void> task = WaitForever(log, "old");
+    auto reassign = [](Task<void>& task, std::vector<std::string>& log) -> Task<void> {
+      try {
+        co_await task;
+      } catch (const std::runtime_error& error) {
+        log.push_back(std::string("awaiter: ") + error.what());
+      }
+      task = WaitForever(log, "from the awaiter");
+    };
+    Task<void> awaiter = reassign(task, log);
+    task = WaitForever(log, "new");
+    EXPECT_TRUE(awaiter.IsCompleted());
+    EXPECT_FALSE(task.IsCompleted());
+    EXPECT_EQ(log, (std::vector<std::string>{"old ended", "awaiter: the awaited task was destroyed", "new ended"}));
+  }
+  EXPECT_EQ(log.back(), "from the awaiter ended");
+}
+
 TEST_F(TaskTest, ResultOfAnUnfinishedOrEmptyTaskIsAClearError) {
   CompletionSource<int> source;
   Task<int> running = source.GetTask();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,25 @@ void BindServices(Engine& engine, double flushSeconds) {
   project.ResolveEager();
 }
 
+// Sets `cancelled` when its frame is destroyed before it ends (it never ends by itself).
+Task<void> WaitForever(bool& cancelled) {
+  struct OnCancel {
+    bool& flag;
+    ~OnCancel() { flag = true; }
+  } guard{cancelled};
+  co_await WaitUntil([] { return false; });
+}
+
+// Awaits `awaited` (read only before the first suspension); once it is cancelled, registers
+// another drain task.
+Task<void> RegisterMoreWhenCancelled(const Task<void>& awaited, Engine& engine, bool& cancelled) {
+  try {
+    co_await awaited;
+  } catch (const std::runtime_error&) {
+    engine.RegisterDrainTask(WaitForever(cancelled));
+  }
+}
+
 void PushSdlQuit() {
   SDL_Event event{};
   event.type = SDL_QUIT;
@@ -101,33 +121,59 @@ TEST(QuitPathTest, EveryWayToQuitNotifiesThenDrainsThenDisposesInReverseOrder) {
   }
 }
 
+// The drain's budget counts from the quit, whenever it comes.
 TEST(QuitPathTest, TheDrainIsBoundedAndCancelsWhatIsStillPendingWhenTheEngineGoes) {
+  for (double quitAt : {0.0, 10.0}) {
+    SCOPED_TRACE("quit at " + std::to_string(quitAt) + " s");
+    TestSupport::LogCapture log;
+    gEvents.clear();
+    bool cancelled = false;
+    {
+      TestSupport::TestEngine engine;
+      BindServices(*engine, 60.0);
+      engine->Advance(quitAt);
+      engine->RegisterDrainTask(WaitForever(cancelled));
+      engine->Quit();
+      engine->Advance(1.9);
+      EXPECT_FALSE(engine->HasQuit());
+      engine->Advance(0.2);
+      EXPECT_TRUE(engine->HasQuit());
+      EXPECT_FALSE(cancelled);
+      EXPECT_TRUE(log.Contains("[warning] Quit drain cut off after 2.00 s with 2 task(s) pending"));
+    }
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(gEvents, (std::vector<std::string>{"collector heard quit", "collector late-disposed",
+                                                 "store late-disposed holding 0"}));
+  }
+}
+
+// The first quit listener's work is done at once; the drain still waits for the second one's.
+TEST(QuitPathTest, WorkDoneAtOnceDoesNotEndTheDrainBeforeTheOtherListenersRegisterTheirs) {
   TestSupport::LogCapture log;
   gEvents.clear();
-  bool cancelled = false;
+  TestSupport::TestEngine engine;
+  Subscription done = engine->Application().OnQuit([&] { engine->RegisterDrainTask(CompletedTask()); });
+  BindServices(*engine, 0.5);
+  engine->Quit();
+  EXPECT_FALSE(engine->HasQuit());
+  EXPECT_TRUE(TestSupport::RunFramesUntil(*engine, [&] { return engine->HasQuit(); }));
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"collector heard quit", "flushed"}));
+  EXPECT_TRUE(std::any_of(log.Lines().begin(), log.Lines().end(),
+                          [](const std::string& line) { return line.starts_with("[info] Quit drain done after 0.5"); }));
+}
+
+// Cancelling a drain task when the engine goes resumes its awaiter, which registers more work.
+TEST(QuitPathTest, DrainTasksRegisteredWhileTheEngineCancelsTheOthersAreCancelledAsWell) {
+  bool firstCancelled = false;
+  bool secondCancelled = false;
   {
     TestSupport::TestEngine engine;
-    BindServices(*engine, 60.0);
-    struct OnCancel {
-      bool& flag;
-      ~OnCancel() { flag = true; }
-    };
-    auto forever = [](bool& flag) -> Task<void> {
-      OnCancel guard{flag};
-      co_await WaitUntil([] { return false; });
-    };
-    engine->RegisterDrainTask(forever(cancelled));
-    engine->Quit();
-    engine->Advance(1.9);
-    EXPECT_FALSE(engine->HasQuit());
-    engine->Advance(0.2);
-    EXPECT_TRUE(engine->HasQuit());
-    EXPECT_FALSE(cancelled);
-    EXPECT_TRUE(log.Contains("[warning] Quit drain cut off after 2.00 s with 2 task(s) pending"));
+    Task<void> first = WaitForever(firstCancelled);
+    RegisterMoreWhenCancelled(first, *engine, secondCancelled).Forget();
+    engine->RegisterDrainTask(std::move(first));
   }
-  EXPECT_TRUE(cancelled);
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"collector heard quit", "collector late-disposed",
-                                               "store late-disposed holding 0"}));
+  EXPECT_TRUE(firstCancelled);
+  EXPECT_TRUE(secondCancelled);
 }
 
 TEST(QuitPathTest, TheDrainEndsAtOnceWhenNothingIsPendingOrWhenToldTo) {

@@ -347,6 +347,25 @@ TEST_F(PrismClientTest, ACancelledFetchWithdrawsItsRequestAndStoresNothing) {
   EXPECT_EQ(Stored("PRISM/FT"), "<none>");
 }
 
+// The quit's drain waits for the report in flight; the assignments it got accepted are then
+// written at once rather than 500 ms later.
+TEST_F(PrismClientTest, TheDrainWaitsForTheReportInFlightAndWritesItsAssignments) {
+  SetDocument(TwoExperimentsDocument());
+  settings.requestTimeoutMs = 8000;
+  StartPrism();
+  Fetch();
+  EXPECT_TRUE(Prism::Drain().IsCompleted()) << "nothing in flight: done at once";
+  SetReportAnswer(Answer::Stall);
+  Kiln::Task<PrismConfig> activation = Prism::Activate();
+  ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kReportPath).size() == 1; }));
+  Kiln::Task<void> drain = Prism::Drain();
+  EXPECT_FALSE(drain.IsCompleted());
+  // The service answers after 5 s.
+  ASSERT_TRUE(PumpUntil([&] { return drain.IsCompleted(); }) || PumpUntil([&] { return drain.IsCompleted(); }));
+  EXPECT_TRUE(activation.IsCompleted());
+  EXPECT_EQ(Stored("PRISM/SV"), R"({"7":2,"9":5})");
+}
+
 TEST_F(PrismClientTest, ACancelledActivationKeepsItsExclusionsButAssignsNobody) {
   SetDocument(DocumentData({ParameterData("color", "red")}, {},
                            {ExperimentData(3, 0, {VariantData(1, 100, {VariantParameterData("size", 1)})}),

@@ -222,6 +222,29 @@ TEST_F(SiphonUploadTest, AShutdownDuringARequestLeavesTheNextRunsQueueAlone) {
   EXPECT_EQ(Siphon::CollectingErrorsCounter(), 1);
 }
 
+// The quit's drain waits for the pass in flight: its accepted records leave the queue and the
+// queue is written at once. No pass starts after the drain began, however long the run goes on.
+TEST_F(SiphonUploadTest, TheDrainWaitsForThePassInFlightAndStartsNoOther) {
+  StartSiphon();
+  SetAnswer(kEvents, Answer::Slow);
+  Siphon::TrackEvent("in_flight", nullptr);
+  AdvanceMs(4010);
+  Settle(30);
+  ASSERT_EQ(RequestsTo(kEvents).size(), 1u);
+  Siphon::TrackEvent("after", nullptr);
+  Kiln::Task<void> drain = Siphon::Drain();
+  EXPECT_FALSE(drain.IsCompleted());
+  ASSERT_TRUE(PumpUntil([&] { return drain.IsCompleted(); }));
+  EXPECT_EQ(QueuedEventNames(), std::vector<std::string>{"after"});
+  const Json stored = Json::parse(Stored("SIPHON/ED"));
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored.begin().value()["Name"], "after");
+  AdvanceMs(30000);
+  Settle(30);
+  EXPECT_EQ(RequestsTo(kEvents).size(), 1u);
+  EXPECT_TRUE(Siphon::Drain().IsCompleted()) << "nothing in flight: done at once";
+}
+
 TEST_F(SiphonUploadTest, APassDestroyedWhileItsRequestWaitsLeavesLaterPassesWorking) {
   StartSiphon();
   SetAnswer(kEvents, Answer::Slow);
