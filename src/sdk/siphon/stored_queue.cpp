@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/json_nesting.h"
+
 namespace KestrelSdk::Siphon {
 namespace {
 
@@ -75,7 +77,14 @@ StoredQueue<Record> Read(const std::string& text, std::optional<Record> (*toReco
   bool isObject = false;
   std::string key;
   size_t unreadable = 0;
+  size_t tooDeep = 0;
+  // Whether the record being read holds a value nested too deep; that value is skipped unread.
+  bool recordTooDeep = false;
   auto take = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (Kiln::NestsTooDeep(depth, event)) {
+      recordTooDeep = true;
+      return false;
+    }
     if (depth == 0 && event == Json::parse_event_t::object_start) isObject = true;
     if (depth != 1 || !isObject) return true;
     if (event == Json::parse_event_t::key) {
@@ -84,7 +93,10 @@ StoredQueue<Record> Read(const std::string& text, std::optional<Record> (*toReco
     }
     if (event == Json::parse_event_t::value || event == Json::parse_event_t::object_end ||
         event == Json::parse_event_t::array_end) {
-      if (std::optional<Record> record = toRecord(parsed)) {
+      if (recordTooDeep) {
+        ++tooDeep;
+        recordTooDeep = false;
+      } else if (std::optional<Record> record = toRecord(parsed)) {
         result.records.Insert(FreeKey(result.records, key), std::move(*record));
       } else {
         ++unreadable;
@@ -100,10 +112,13 @@ StoredQueue<Record> Read(const std::string& text, std::optional<Record> (*toReco
     result.problem = std::string("not valid JSON (") + error.what() + ")";
   }
   if (result.problem.empty() && !isObject) result.problem = "not a JSON object";
-  if (unreadable > 0) {
+  auto addProblem = [&](size_t count, const std::string& what) {
+    if (count == 0) return;
     if (!result.problem.empty()) result.problem += "; ";
-    result.problem += std::to_string(unreadable) + " record(s) of the wrong shape";
-  }
+    result.problem += std::to_string(count) + " record(s) " + what;
+  };
+  addProblem(unreadable, "of the wrong shape");
+  addProblem(tooDeep, std::string("with ") + Kiln::JsonNestingError().what());
   return result;
 }
 

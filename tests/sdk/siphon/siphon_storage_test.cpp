@@ -96,6 +96,10 @@ TEST_F(SiphonStorageTest, ADamagedQueueKeepsWhatCanBeReadAndTheTextUnderABackupK
        "{" + good + R"(,"2":5,"3":{"Name":7,"Timestamp":1},"4":{"Name":"c","Timestamp":"x"},)" +
            R"("5":{"Name":"d","Params":[1],"Timestamp":2},"6":{"Name":"e","Timestamp":3}})",
        {"1", "6"}},
+      {"a record nested too deep to print",
+       "{" + good + R"(,"2":{"Name":"b","Params":{"p":)" + std::string(200000, '[') + std::string(200000, ']') +
+           R"(},"Timestamp":2},"3":{"Name":"c","Params":{"p":[[1]]},"Timestamp":3}})",
+       {"1", "3"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
