@@ -1,6 +1,7 @@
 #include "sdk/siphon/stored_queue.h"
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,10 @@ StoredQueue<Record> Read(const std::string& text, std::optional<Record> (*toReco
   std::string key;
   size_t unreadable = 0;
   size_t tooDeep = 0;
+  size_t repeated = 0;
+  // How often each key was met. The writer never repeats a key; one that is repeated gets a new
+  // key made from the key and that count, which stays short however often the key repeats.
+  std::unordered_map<std::string, size_t> met;
   // Whether the record being read holds a value nested too deep; that value is skipped unread.
   bool recordTooDeep = false;
   auto take = [&](int depth, Json::parse_event_t event, Json& parsed) {
@@ -97,7 +102,10 @@ StoredQueue<Record> Read(const std::string& text, std::optional<Record> (*toReco
         ++tooDeep;
         recordTooDeep = false;
       } else if (std::optional<Record> record = toRecord(parsed)) {
-        result.records.Insert(FreeKey(result.records, key), std::move(*record));
+        size_t& times = met[key];
+        std::string unique = times == 0 ? key : key + "/" + std::to_string(times);
+        if (times++ > 0) ++repeated;
+        result.records.Insert(FreeKey(result.records, std::move(unique)), std::move(*record));
       } else {
         ++unreadable;
       }
@@ -119,6 +127,7 @@ StoredQueue<Record> Read(const std::string& text, std::optional<Record> (*toReco
   };
   addProblem(unreadable, "of the wrong shape");
   addProblem(tooDeep, std::string("with ") + Kiln::JsonNestingError().what());
+  addProblem(repeated, "under a key met before, kept under new keys");
   return result;
 }
 
