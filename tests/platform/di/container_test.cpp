@@ -127,7 +127,7 @@ TEST(ContainerTest, AFactoryThatThrowsMayBeAskedAgain) {
 }
 
 namespace {
-// Records its release; the two kinds are bound as two singles.
+// Records its release; each N is a type of its own, bound as a single.
 template <int N>
 struct Released {
   ~Released() { gEvents.push_back("released " + std::to_string(N)); }
