@@ -2,7 +2,7 @@
 # make test  - install what is missing, build with sanitizers, run every test
 # make bench - build optimised and run the benchmarks
 # make package - build optimised and make the Debian packages: the game's and the SDK's (libkestrel-sdk-dev)
-# make fuzz  - build the libFuzzer targets and fuzz the Prism document path (FUZZ_SECONDS, default 600)
+# make fuzz  - build the libFuzzer targets and run each for FUZZ_SECONDS (default 600), side by side
 
 JOBS ?= $(shell nproc)
 # clang 19 over libstdc++: GCC 12 miscompiles temporaries inside co_await expressions.
@@ -12,6 +12,8 @@ RELEASE_DIR := build/release
 TEST_DIR := build/sanitize
 FUZZ_DIR := build/fuzz
 FUZZ_SECONDS ?= 600
+# One libFuzzer target fuzz_<name> per seed corpus fuzz/corpus/<name>/.
+FUZZ_TARGETS := $(sort $(notdir $(patsubst %/,%,$(wildcard fuzz/corpus/*/))))
 
 .PHONY: run test bench fuzz package deps build-release build-test clean
 
@@ -43,10 +45,8 @@ bench: build-release
 # New inputs go to the build folder; the committed seed corpus stays as it is.
 fuzz: deps
 	@cmake -S . -B $(FUZZ_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCB_FUZZ=ON -DCB_BUILD_TESTS=OFF -DCB_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(FUZZ_DIR) --target fuzz_prism -j $(JOBS)
-	@mkdir -p $(FUZZ_DIR)/corpus/prism
-	@$(FUZZ_DIR)/fuzz/fuzz_prism -dict=fuzz/prism.dict -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
-	  -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus/prism fuzz/corpus/prism
+	@cmake --build $(FUZZ_DIR) --target $(addprefix fuzz_,$(FUZZ_TARGETS)) -j $(JOBS)
+	@scripts/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 clean:
 	rm -rf build

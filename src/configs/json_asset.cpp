@@ -6,6 +6,8 @@
 #include <limits>
 #include <sstream>
 
+#include "platform/core/json_nesting.h"
+
 namespace Configs {
 namespace {
 
@@ -188,7 +190,9 @@ JsonAsset JsonAsset::Load(const std::filesystem::path& file) {
   std::stringstream text;
   text << in.rdbuf();
   try {
-    return JsonAsset(nlohmann::json::parse(text.str()), file.string());
+    return JsonAsset(Kiln::ParseNestingBounded<nlohmann::json>(text.str()), file.string());
+  } catch (const Kiln::JsonNestingError& e) {
+    throw ConfigError(file.string() + ": holds " + e.what());
   } catch (const nlohmann::json::exception& e) {
     // Syntax errors and numbers out of range (1e999) alike: name the member where reading stopped.
     ErrorLocator locator;

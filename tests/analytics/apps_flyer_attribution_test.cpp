@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "analytics/apps_flyer_module/apps_flyer_analytics_module.h"
 #include "backends_fixture.h"
@@ -83,18 +85,29 @@ TEST_F(AttributionTest, AFailureWithoutACacheLeavesNotFetchedByTimeoutAtOnce) {
 }
 
 TEST_F(AttributionTest, ACorruptCacheIsTreatedAsNoneWithAWarningNamingTheKey) {
-  for (const char* corrupt : {"not json", "[1,2]", "", "\"Organic\"", "{\"af_status\":"}) {
+  const std::string notAnObject = "is not a JSON object";
+  const std::pair<std::string, std::string> cases[] = {
+      {"not json", notAnObject},
+      {"[1,2]", notAnObject},
+      {"", notAnObject},
+      {"\"Organic\"", notAnObject},
+      {"{\"af_status\":", notAnObject},
+      {"{\"af_status\":1e999}", notAnObject},
+      {"{\"af_status\":\"Organic\",\"deep\":" + std::string(200000, '[') + std::string(200000, ']') + "}",
+       "holds arrays or objects nested more than 64 levels deep"},
+  };
+  for (const auto& [corrupt, problem] : cases) {
+    SCOPED_TRACE(corrupt.substr(0, 40));
     calls->clear();
     log.Clear();
     engine->Prefs().SetString(kCache, corrupt);
     auto handler = AppsFlyerAttributionHandler();
     handler.OnAttributionError("offline");
-    EXPECT_TRUE(handler.Fetched()) << corrupt;
-    EXPECT_EQ(Value(handler.Attribution()), Value::parse(R"({"af_status":"NotFetchedByTimeout"})")) << corrupt;
+    EXPECT_TRUE(handler.Fetched());
+    EXPECT_EQ(Value(handler.Attribution()), Value::parse(R"({"af_status":"NotFetchedByTimeout"})"));
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{
                                "[warning] Attribution not fetched: offline",
-                               "[warning] Attribution cache \"AF_ATTRIBUTION_CACHE\" is not a JSON object; treated as no cache"}))
-        << corrupt;
+                               "[warning] Attribution cache \"AF_ATTRIBUTION_CACHE\" " + problem + "; treated as no cache"}));
     EXPECT_EQ(engine->Prefs().GetString(kCache), corrupt);
   }
 }
@@ -107,6 +120,13 @@ TEST_F(AttributionTest, UnreadableConversionDataCountsAsAFailure) {
   EXPECT_EQ(Value(handler.Attribution()), Value::parse(R"({"af_status":"Organic"})"));
   EXPECT_TRUE(log.Contains(
       "[warning] Attribution not fetched: conversion data is not a JSON object: <html>gateway timeout</html>"));
+
+  AppsFlyerAttributionHandler deepAnswer;
+  deepAnswer.OnAttributionSuccess("{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}");
+  EXPECT_EQ(Value(deepAnswer.Attribution()), Value::parse(R"({"af_status":"Organic"})"));
+  EXPECT_TRUE(log.Contains("[warning] Attribution not fetched: conversion data holds arrays or objects nested more "
+                           "than 64 levels deep"));
+  EXPECT_EQ(engine->Prefs().GetString(kCache), R"({"af_status":"Organic"})");
 }
 
 TEST_F(AttributionTest, WithoutAnAnswerTheWaitEndsAfterEightSeconds) {

@@ -57,6 +57,9 @@ TEST(LevelConfigTest, MalformedLevelFilesNameTheFileTheMemberAndWhatWasExpected)
       {LevelText(replace(kPlatform, "[1.5, -2]", "[1.5, 1e999]")),
        "not valid JSON at member \"platforms[0].position[1]\" ([json.exception.out_of_range.406] number overflow"},
       {LevelText(replace(kPlatform, "0.75", "-1e999")), "not valid JSON at member \"platforms[0].balls[1].offset\""},
+      // Printing or copying a value recurses once per level: the depth is bounded at the read.
+      {"{\"playerBallPosition\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+       "holds arrays or objects nested more than 64 levels deep"},
       {"[]", "the document: expected an object, found an array"},
       {R"({"platforms": []})", "member \"playerBallPosition\" is missing"},
       {R"({"playerBallPosition": [0, 0], "platforms": []})",

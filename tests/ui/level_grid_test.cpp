@@ -143,6 +143,8 @@ TEST_F(LevelGridTest, ButtonsShowTheStoredProgress) {
       {"fresh install", {}, {true, false}, {}},
       {"level 0 finished", {{stars(0), 3, ""}}, {true, true, false}, {3}},
       {"level 0 failed with 2 stars", {{stars(0), 2, ""}}, {true, false}, {2}},
+      // The button after the furthest level reached shows its own stars.
+      {"stars stored for the next level", {{stars(0), 3, ""}, {stars(1), 2, ""}}, {true, true, false}, {3, 2}},
       {"a star count of 4 lights none and still opens the next",
        {{stars(0), 4, ""}}, {true, true, false}, {0}},
       {"a star count of 9", {{stars(0), 9, ""}}, {true, true, false}, {0}},

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/async/awaitables.h"
+#include "platform/core/json_nesting.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
@@ -53,15 +54,27 @@ void AppsFlyerAttributionHandler::OnAttributionSuccess(const std::string& conver
   _state->fetched = true;
 }
 
+ValueMap AppsFlyerAttributionHandler::ReadCache(const std::string& text) {
+  Value cached;
+  try {
+    cached = Kiln::ParseNestingBounded<Value>(text);
+  } catch (const Value::exception&) {
+    throw std::invalid_argument("is not a JSON object");
+  } catch (const Kiln::JsonNestingError& error) {
+    throw std::invalid_argument(std::string("holds ") + error.what());
+  }
+  if (!cached.is_object()) throw std::invalid_argument("is not a JSON object");
+  return std::move(cached.get_ref<ValueMap&>());
+}
+
 void AppsFlyerAttributionHandler::OnAttributionError(const std::string& error) {
   Kiln::Log::Warning("Attribution not fetched: " + error);
   if (Prefs().HasKey(kAttributionCache)) {
-    Value cached = Value::parse(Prefs().GetString(kAttributionCache), nullptr, false);
-    if (cached.is_object()) {
-      _state->attribution = std::move(cached.get_ref<ValueMap&>());
-    } else {
-      Kiln::Log::Warning(std::string("Attribution cache \"") + kAttributionCache +
-                         "\" is not a JSON object; treated as no cache");
+    try {
+      _state->attribution = ReadCache(Prefs().GetString(kAttributionCache));
+    } catch (const std::invalid_argument& problem) {
+      Kiln::Log::Warning(std::string("Attribution cache \"") + kAttributionCache + "\" " + problem.what() +
+                         "; treated as no cache");
     }
   }
   _state->fetched = true;

@@ -37,6 +37,10 @@ class AppsFlyerAttributionHandler final : public Kiln::ComponentOf<AppsFlyerAttr
   // is not a JSON object is treated as none, with a warning naming its key.
   void OnAttributionError(const std::string& error);
 
+  // The attribution cached as `text`. Throws std::invalid_argument saying what is wrong ("is not
+  // a JSON object", or nested too deep to be handed on) otherwise.
+  static ValueMap ReadCache(const std::string& text);
+
   bool Fetched() const { return _state->fetched; }
   const ValueMap& Attribution() const { return _state->attribution; }
 

@@ -1,10 +1,13 @@
 #include "platform/input/scripted_input.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/json_nesting.h"
 
 namespace Kiln {
 namespace {
@@ -19,7 +22,9 @@ float Coordinate(const Json& event, const char* member, const std::string& sourc
   auto it = event.find(member);
   if (it == event.end()) Fail(source, where + "." + member + " is missing");
   if (!it->is_number()) Fail(source, where + "." + member + " must be a number, got " + it->dump());
-  return it->get<float>();
+  const float value = it->get<float>();
+  if (!std::isfinite(value)) Fail(source, where + "." + member + " must be a finite number, got " + it->dump());
+  return value;
 }
 
 }  // namespace
@@ -37,9 +42,12 @@ ScriptedInput ScriptedInput::LoadFile(const std::filesystem::path& path) {
 ScriptedInput ScriptedInput::Parse(const std::string& text, const std::string& source) {
   Json root;
   try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& error) {
+    root = ParseNestingBounded<Json>(text);
+  } catch (const Json::exception& error) {
+    // Syntax errors, and numbers too large for a double (1e999).
     Fail(source, std::string("is not valid JSON: ") + error.what());
+  } catch (const JsonNestingError& error) {
+    Fail(source, std::string("holds ") + error.what());
   }
   if (!root.is_object()) Fail(source, "must be a JSON object with \"events\"");
   auto list = root.find("events");

@@ -1,8 +1,11 @@
 #include "sdk/siphon/stored_queue.h"
 
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include "platform/core/json_nesting.h"
 
 namespace KestrelSdk::Siphon {
 namespace {
@@ -75,7 +78,18 @@ StoredQueue<Record> Read(const std::string& text, std::optional<Record> (*toReco
   bool isObject = false;
   std::string key;
   size_t unreadable = 0;
+  size_t tooDeep = 0;
+  size_t repeated = 0;
+  // How often each key was met. The writer never repeats a key; one that is repeated gets a new
+  // key made from the key and that count, which stays short however often the key repeats.
+  std::unordered_map<std::string, size_t> met;
+  // Whether the record being read holds a value nested too deep; that value is skipped unread.
+  bool recordTooDeep = false;
   auto take = [&](int depth, Json::parse_event_t event, Json& parsed) {
+    if (Kiln::NestsTooDeep(depth, event)) {
+      recordTooDeep = true;
+      return false;
+    }
     if (depth == 0 && event == Json::parse_event_t::object_start) isObject = true;
     if (depth != 1 || !isObject) return true;
     if (event == Json::parse_event_t::key) {
@@ -84,8 +98,14 @@ StoredQueue<Record> Read(const std::string& text, std::optional<Record> (*toReco
     }
     if (event == Json::parse_event_t::value || event == Json::parse_event_t::object_end ||
         event == Json::parse_event_t::array_end) {
-      if (std::optional<Record> record = toRecord(parsed)) {
-        result.records.Insert(FreeKey(result.records, key), std::move(*record));
+      if (recordTooDeep) {
+        ++tooDeep;
+        recordTooDeep = false;
+      } else if (std::optional<Record> record = toRecord(parsed)) {
+        size_t& times = met[key];
+        std::string unique = times == 0 ? key : key + "/" + std::to_string(times);
+        if (times++ > 0) ++repeated;
+        result.records.Insert(FreeKey(result.records, std::move(unique)), std::move(*record));
       } else {
         ++unreadable;
       }
@@ -100,10 +120,14 @@ StoredQueue<Record> Read(const std::string& text, std::optional<Record> (*toReco
     result.problem = std::string("not valid JSON (") + error.what() + ")";
   }
   if (result.problem.empty() && !isObject) result.problem = "not a JSON object";
-  if (unreadable > 0) {
+  auto addProblem = [&](size_t count, const std::string& what) {
+    if (count == 0) return;
     if (!result.problem.empty()) result.problem += "; ";
-    result.problem += std::to_string(unreadable) + " record(s) of the wrong shape";
-  }
+    result.problem += std::to_string(count) + " record(s) " + what;
+  };
+  addProblem(unreadable, "of the wrong shape");
+  addProblem(tooDeep, std::string("with ") + Kiln::JsonNestingError().what());
+  addProblem(repeated, "under a key met before, kept under new keys");
   return result;
 }
 

@@ -22,7 +22,8 @@ struct StoredQueue {
 std::string WriteStoredQueue(const QueueMap<EventData>& queue);
 std::string WriteStoredQueue(const QueueMap<UserPropData>& queue);
 
-// An empty text gives an empty queue. A key met twice is made unique like a new one.
+// An empty text gives an empty queue. A key met again keeps its record under the key, "/" and
+// how often it was met before (made free as a new key), and is a problem.
 StoredQueue<EventData> ReadStoredEvents(const std::string& text);
 StoredQueue<UserPropData> ReadStoredUserProps(const std::string& text);
 

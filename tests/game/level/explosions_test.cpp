@@ -13,6 +13,8 @@
 #include "platform/physics/layer_mask.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/tween/tween_runner.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace LevelTests {
 namespace {
@@ -160,6 +162,20 @@ TEST_F(ProgressBarTest, TenBallsLightStarsAtThirdSixthAndTenthBurst) {
   EXPECT_EQ(litAfter[8], (std::vector<bool>{true, true, false}));
   EXPECT_EQ(litAfter[9], (std::vector<bool>{true, true, true}));
   EXPECT_FLOAT_EQ(Fill(), 1.0f);
+}
+
+TEST_F(ProgressBarTest, TheStarsStandAtTheLeftThirdTheMiddleAndTheRightThirdOfTheBar) {
+  LoadLevel(MakeLevel({4, 3, 3}));
+  engine->RunFrame();
+  const Kiln::RectTransform* bar = Kiln::GameObject::Find("ProgressBar")->GetComponent<Kiln::Image>()->GetRectTransform();
+  const float third = bar->Size().x / 3.0f;
+  for (int star = 0; star < 3; ++star) {
+    SCOPED_TRACE(star);
+    const Kiln::GameObject* image = Kiln::GameObject::Find("Star" + std::to_string(star + 1));
+    const Kiln::Vec2 position = image->GetComponent<Kiln::Image>()->GetRectTransform()->LocalPosition();
+    EXPECT_FLOAT_EQ(position.x, bar->LocalPosition().x + third * static_cast<float>(star - 1));
+    EXPECT_FLOAT_EQ(position.y, bar->LocalPosition().y);
+  }
 }
 
 TEST_F(ProgressBarTest, BurstsWithinOneFrameShowWithOneFillAnimation) {

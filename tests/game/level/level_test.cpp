@@ -43,6 +43,31 @@ TEST_P(CountdownTest, FirstTriggerAlwaysLeavesThreeSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(BottomCameraAndLastBurst, CountdownTest, ::testing::Values(0, 1, 2));
 
+// Frames of a quarter second bring the first countdown's three seconds to exactly 0 in 12 frames.
+constexpr double kQuarter = 0.25;
+
+TEST_F(LevelRuntimeTest, TheCountdownDecidesOnlyOnceItHasRunPastZero) {
+  LoadLevel(MakeLevel({1}));
+  Bus().Fire(BallOnBottomSignal{});
+  for (int i = 0; i < 13; ++i) engine->RunFrame(kQuarter);
+  EXPECT_FALSE(Decided()) << "at exactly 0 the countdown runs one more frame";
+  engine->RunFrame(kQuarter);
+  EXPECT_TRUE(Decided());
+}
+
+TEST_F(LevelRuntimeTest, ACameraFinishAfterTheCountdownRanOutArmsTwoSeconds) {
+  LoadLevel(MakeLevel({1}));
+  Bus().Fire(BallOnBottomSignal{});
+  for (int i = 0; i < 13; ++i) engine->RunFrame(kQuarter);
+  ASSERT_FALSE(Decided());
+  // The countdown stands below 0, to be decided in the next frame: the camera arms it again.
+  Bus().Fire(CameraOnFinishSignal{});
+  for (int i = 0; i < 9; ++i) engine->RunFrame(kQuarter);
+  EXPECT_FALSE(Decided());
+  engine->RunFrame(kQuarter);
+  EXPECT_TRUE(Decided());
+}
+
 TEST_F(LevelRuntimeTest, LaterTriggerDoesNotExtendARunningCountdown) {
   LoadLevel(MakeLevel({2}));
   Bus().Fire(CameraOnFinishSignal{});

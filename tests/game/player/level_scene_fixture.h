@@ -27,6 +27,8 @@ struct LevelSceneOptions {
   float cameraY = 0.0f;
   Vec2 ballPosition{0.0f, 0.0f};
   float smoothSpeed = 4.0f;
+  // The level scene builds the ball kinematic; the ball makes itself so in any case.
+  BodyType builtAs = BodyType::Kinematic;
 };
 
 // A level scene with what the player folder needs: a main camera with CameraFollow, the player
@@ -59,7 +61,7 @@ class LevelSceneTest : public ::testing::Test {
       ballObject.GetTransform().SetPosition({options.ballPosition, 0.0f});
       // As the level scene builds it: waiting kinematic until launched.
       rigidbody = &ballObject.AddComponent<Rigidbody2D>();
-      rigidbody->SetBodyType(BodyType::Kinematic);
+      rigidbody->SetBodyType(options.builtAs);
       ballObject.AddComponent<CircleCollider2D>().SetRadius(0.25f);
       dots = &GameObject::Create("Dots", scene);
       trajectory = &ballObject.AddComponent<Trajectory>();

@@ -17,6 +17,13 @@ TEST_F(PlayerBallTest, WaitsKinematicWithItsPreviewHiddenUntilTouched) {
   EXPECT_FALSE(dots->ActiveSelf());
 }
 
+TEST_F(PlayerBallTest, ABallBuiltDynamicStillWaitsKinematicWhereItStands) {
+  Load({.builtAs = BodyType::Dynamic});
+  engine->Advance(0.5);
+  EXPECT_TRUE(rigidbody->IsKinematic());
+  EXPECT_EQ(rigidbody->Position(), Vec2(0.0f, 0.0f));
+}
+
 TEST_F(PlayerBallTest, DraggingTwoUnitsDownLaunchesStraightUpWithForceEight) {
   Load();
   engine->RunFrame();

@@ -105,6 +105,27 @@ TEST_F(TaskTest, WaitUntilAndCompletionSource) {
   EXPECT_THROW(source.SetResult(1), std::logic_error);
 }
 
+TEST_F(TaskTest, WaitsDueInTheSameFrameResumeInTheOrderTheyBegan) {
+  std::vector<std::string> order;
+  bool go = false;
+  auto condition = [&go](std::vector<std::string>& out) -> Task<void> {
+    co_await WaitUntil([&go] { return go; });
+    out.push_back("condition");
+  };
+  auto delay = [](std::vector<std::string>& out) -> Task<void> {
+    co_await Delay(0.01);
+    out.push_back("delay");
+  };
+  auto nextFrame = [](std::vector<std::string>& out) -> Task<void> {
+    co_await NextFrame();
+    out.push_back("next frame");
+  };
+  Task<void> tasks[] = {condition(order), delay(order), nextFrame(order), condition(order)};
+  go = true;
+  Frames(1);
+  EXPECT_EQ(order, (std::vector<std::string>{"condition", "delay", "next frame", "condition"}));
+}
+
 TEST_F(TaskTest, AConditionThatThrowsFailsItsTaskAndTheOtherWaitsOfTheFrameGoOn) {
   int checks = 0;
   bool othersResumed = false;

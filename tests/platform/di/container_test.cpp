@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -63,6 +64,7 @@ TEST(ContainerTest, SinglesHooksAndOrder) {
     app.Initialize();
     app.Initialize();  // hooks run once
     EXPECT_EQ(gEvents.back(), "greeter initialized");
+    EXPECT_EQ(std::count(gEvents.begin(), gEvents.end(), "greeter initialized"), 1);
     EXPECT_EQ(app.Resolve<IGreeter>()->Greet(), "hello world");
     EXPECT_EQ(app.Resolve<IGreeter>(), app.Resolve<IGreeter>());
     EXPECT_FALSE(app.HasBinding<Greeter>());
@@ -108,6 +110,42 @@ TEST(ContainerTest, ErrorsNameTheType) {
   }
   c.Bind<Lazy>();
   EXPECT_THROW(c.Bind<Lazy>(), ResolveError);
+}
+
+TEST(ContainerTest, AFactoryThatThrowsMayBeAskedAgain) {
+  Container c;
+  int calls = 0;
+  c.Bind<Config>()
+      .FromFactory([&calls](Container&) {
+        if (++calls == 1) throw std::runtime_error("not yet");
+        return std::make_shared<Config>();
+      })
+      .AsSingle();
+  EXPECT_THROW(c.Resolve<Config>(), std::runtime_error);
+  EXPECT_EQ(c.Resolve<Config>()->name, "world");
+  EXPECT_EQ(calls, 2);
+}
+
+namespace {
+// Records its release; each N is a type of its own, bound as a single.
+template <int N>
+struct Released {
+  ~Released() { gEvents.push_back("released " + std::to_string(N)); }
+};
+}  // namespace
+
+TEST(ContainerTest, ObjectsAreReleasedInTheReverseOrderOfTheirBindings) {
+  gEvents.clear();
+  {
+    Container c;
+    c.Bind<Released<1>>().AsSingle();
+    c.Bind<Released<2>>().AsSingle();
+    c.Bind<Released<3>>().AsSingle();
+    c.Resolve<Released<2>>();
+    c.Resolve<Released<1>>();
+    c.Resolve<Released<3>>();
+  }
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"released 3", "released 2", "released 1"}));
 }
 
 namespace {

@@ -52,11 +52,16 @@ TEST(ScriptedInputTest, PlaysPhasesAtTheirFrames) {
 
 TEST(ScriptedInputTest, MalformedScriptsNameTheFileTheEventAndTheMember) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   };
   const Case cases[] = {
       {"{\"events\":[", "is not valid JSON"},
+      {"{\"events\":[{\"t\":1e999,\"type\":\"down\",\"x\":1,\"y\":1}]}", "is not valid JSON"},
+      {"{\"events\":[{\"t\":0,\"type\":\"down\",\"x\":1,\"y\":" + std::string(100000, '[') +
+           std::string(100000, ']') + "}]}",
+       "holds arrays or objects nested more than 64 levels deep"},
+      {"{\"events\":[{\"t\":0,\"type\":\"down\",\"x\":1e300,\"y\":1}]}", "events[0].x must be a finite number"},
       {"[1,2]", "must be a JSON object"},
       {"{}", "\"events\" is missing"},
       {"{\"events\":{}}", "\"events\" must be an array"},
@@ -80,11 +85,11 @@ TEST(ScriptedInputTest, MalformedScriptsNameTheFileTheEventAndTheMember) {
     auto path = Write(dir, c.text);
     try {
       ScriptedInput::LoadFile(path);
-      ADD_FAILURE() << "accepted " << c.text;
+      ADD_FAILURE() << "accepted " << c.text.substr(0, 80);
     } catch (const ScriptedInputError& error) {
       std::string message = error.what();
       EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-      EXPECT_NE(message.find(c.message), std::string::npos) << message << "\n  expected: " << c.message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << message.substr(0, 300) << "\n  expected: " << c.message;
     }
   }
   try {

@@ -70,6 +70,19 @@ class BurstOnTouch : public ComponentOf<BurstOnTouch> {
   int* _touches;
 };
 
+// Destroys whatever it touches, counting the touches it hears of.
+class DestroyWhatItTouches : public ComponentOf<DestroyWhatItTouches> {
+ public:
+  explicit DestroyWhatItTouches(int& touches) : _touches(&touches) {}
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    ++*_touches;
+    GameObject::Destroy(*c.gameObject);
+  }
+
+ private:
+  int* _touches;
+};
+
 class PhysicsComponentsTest : public ::testing::Test {
  protected:
   PhysicsComponentsTest() {
@@ -269,6 +282,31 @@ TEST_F(PhysicsComponentsTest, AnObjectDestroyedInAContactHookHearsAndIsHeardOfNo
     GameObject::Destroy(left);
     GameObject::Destroy(right);
     engine->RunFrame();
+  }
+}
+
+TEST_F(PhysicsComponentsTest, AnObjectDestroyedEarlierInTheFrameHearsAndIsHeardOfNothing) {
+  {
+    SCOPED_TRACE("destroyed before the step that begins its contact");
+    GameObject& platform = Box("platform", {0.0f, 0.0f}, {4.0f, 1.0f});
+    int platformHeard = 0;
+    platform.AddComponent<CountContacts>(platformHeard, false);
+    GameObject& ball = Ball("ball", {0.0f, 0.9f});  // already overlapping: the first step begins the contact
+    auto& ballLog = ball.AddComponent<ContactLog>();
+    GameObject::Destroy(platform);
+    engine->RunFrame(1.0 / 50.0);
+    EXPECT_EQ(platformHeard, 0);
+    EXPECT_TRUE(ballLog.Hooks().empty());
+    GameObject::Destroy(ball);
+    engine->RunFrame();
+  }
+  {
+    SCOPED_TRACE("destroyed by the other side's hook for the same contact");
+    int touches = 0;
+    Box("platform", {0.0f, 0.0f}, {4.0f, 1.0f}).AddComponent<DestroyWhatItTouches>(touches);
+    Ball("ball", {0.0f, 2.0f}).AddComponent<DestroyWhatItTouches>(touches);
+    for (int i = 0; i < 60 && touches == 0; ++i) engine->RunFrame(2.0 / 50.0);
+    EXPECT_EQ(touches, 1);
   }
 }
 

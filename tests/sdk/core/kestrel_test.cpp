@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "sdk/sdk_fixture.h"
 
@@ -66,19 +67,22 @@ TEST_F(KestrelTest, AShutdownWhileInitializingLeavesTheNextRunAlone) {
 TEST_F(KestrelTest, UnreadableStoredPropertiesFailTheStartWithTheKeyAndKeepTheText) {
   struct Case {
     const char* key;
-    const char* text;
+    std::string text;
     const char* problem;
   };
   const Case cases[] = {
       {"USER_PROPERTIES", "{\"a\":", "not JSON"},
+      {"USER_PROPERTIES", "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}",
+       "nested more than 64 levels deep"},
       {"USER_PROPERTIES", "[1,2]", "not a JSON object"},
+      {"EVENT_COUNTERS", "{\"level_won\":1e999}", "not JSON"},
       {"EVENT_COUNTERS", "{\"level_won\":\"two\"}", "the count of \"level_won\" is not a count"},
       {"EVENT_COUNTERS", "{\"level_won\":-1}", "is not a count"},
       {"EVENT_COUNTERS", "{\"level_won\":1.5}", "is not a count"},
       {"EVENT_COUNTERS", "{\"level_won\":4294967296}", "is not a count"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     engine->Prefs().SetString(std::string("@KESTREL_SDK/") + c.key, c.text);
     Configure();
     auto task = Kestrel::Initialize(kToken);
@@ -129,13 +133,20 @@ TEST_F(KestrelTest, UserPropertiesAndCountersAreWrittenOnceAfterABurstAndSurvive
   EXPECT_EQ(Kestrel::UserProps().EventCounters().at("level_won"), 2);
 }
 
-TEST_F(KestrelTest, FlushPendingWritesAtOnce) {
-  StartKestrel();
-  Kestrel::UserProps().TrackEvent("quit_soon");
-  Kestrel::UserProps().SetUserProperty("last", true);
-  Kestrel::FlushPending();
-  EXPECT_EQ(Stored("EVENT_COUNTERS"), "{\"quit_soon\":1}");
-  EXPECT_EQ(Stored("USER_PROPERTIES"), "{\"last\":true}");
+TEST_F(KestrelTest, FlushPendingAndShutdownWritePendingChangesAtOnce) {
+  const std::pair<const char*, void (*)()> ends[] = {{"FlushPending", &Kestrel::FlushPending},
+                                                     {"Shutdown", &Kestrel::Shutdown}};
+  for (const auto& [what, end] : ends) {
+    SCOPED_TRACE(what);
+    engine->Prefs().DeleteAll();
+    StartKestrel();
+    Kestrel::UserProps().TrackEvent("quit_soon");
+    Kestrel::UserProps().SetUserProperty("last", true);
+    end();
+    EXPECT_EQ(Stored("EVENT_COUNTERS"), "{\"quit_soon\":1}");
+    EXPECT_EQ(Stored("USER_PROPERTIES"), "{\"last\":true}");
+    Kestrel::Shutdown();
+  }
 }
 
 TEST_F(KestrelTest, PropertiesCannotBeChangedBeforeTheyAreLoaded) {

@@ -110,6 +110,17 @@ TEST_F(PrismClientTest, TheCacheIsReusedUntilItIsOlderThanTheCacheDuration) {
   }
 }
 
+TEST_F(PrismClientTest, ACacheExactlyTheCacheDurationOldIsStillFresh) {
+  StartPrism();
+  engine->Prefs().SetString("@KESTREL_SDK/PRISM/FC", DelayDocument(10).dump(2));
+  SetDocument(DelayDocument(20));
+  // Whole seconds are counted, so the cache is exactly 3600 s old for the whole next second.
+  const auto now = std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now());
+  engine->Prefs().SetString("@KESTREL_SDK/PRISM/FT", std::to_string((now - 3600s).time_since_epoch().count()));
+  EXPECT_EQ(Fetch(3600), DelayDocument(10));
+  EXPECT_EQ(Fetches(), 0u);
+}
+
 TEST_F(PrismClientTest, AFailedFetchAnswersTheOlderCacheAndKeepsItsTime) {
   const std::vector<std::pair<Answer, std::string>> cases = {
       {Answer::Fail5xx, "answered HTTP status 503"},

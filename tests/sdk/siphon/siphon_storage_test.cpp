@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -96,6 +97,12 @@ TEST_F(SiphonStorageTest, ADamagedQueueKeepsWhatCanBeReadAndTheTextUnderABackupK
        "{" + good + R"(,"2":5,"3":{"Name":7,"Timestamp":1},"4":{"Name":"c","Timestamp":"x"},)" +
            R"("5":{"Name":"d","Params":[1],"Timestamp":2},"6":{"Name":"e","Timestamp":3}})",
        {"1", "6"}},
+      {"a record nested too deep to print",
+       "{" + good + R"(,"2":{"Name":"b","Params":{"p":)" + std::string(200000, '[') + std::string(200000, ']') +
+           R"(},"Timestamp":2},"3":{"Name":"c","Params":{"p":[[1]]},"Timestamp":3}})",
+       {"1", "3"}},
+      {"a key repeated", "{" + good + "," + good + ",\"1/1\":{\"Name\":\"b\",\"Timestamp\":3}," + good + "}",
+       {"1", "1/1", "01/1", "1/2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -118,6 +125,17 @@ TEST_F(SiphonStorageTest, ADamagedQueueKeepsWhatCanBeReadAndTheTextUnderABackupK
     EXPECT_EQ(Stored("SIPHON/ED"), KestrelSdk::Siphon::WriteStoredQueue(SiphonStorage::Events()));
     SiphonStorage::Shutdown();
   }
+}
+
+TEST_F(SiphonStorageTest, AKeyRepeatedThousandsOfTimesKeepsEveryRecordUnderAShortKey) {
+  std::string text = "{";
+  for (int i = 0; i < 3000; ++i) text += std::string(i ? "," : "") + R"("1718000000123":{"Name":"a","Timestamp":1})";
+  engine->Prefs().SetString("@KESTREL_SDK/SIPHON/ED", text + "}");
+  SiphonStorage::Initialize();
+  ASSERT_EQ(SiphonStorage::Events().Size(), 3000u);
+  size_t longest = 0;
+  for (const std::string& key : EventKeys()) longest = std::max(longest, key.size());
+  EXPECT_EQ(longest, std::string("1718000000123/2999").size());
 }
 
 TEST_F(SiphonStorageTest, AnEmptyOrMissingTextIsAnEmptyQueueWithoutComplaint) {

@@ -144,6 +144,18 @@ TEST_F(SiphonUploadTest, AFailedJobKeepsItsRecordsWhileTheOtherJobsRecordsLeave)
   ExpectTokenNeverLogged();
 }
 
+TEST_F(SiphonUploadTest, AFailedUserPropertyJobFailsThePassWhileTheEventsLeave) {
+  StartSiphon();
+  SetAnswer(kUserProps, Answer::Fail5xx);
+  Siphon::TrackEvent("e", nullptr);
+  Siphon::SetUserProperty("p", 1);
+  AdvanceMs(Siphon::PauseAfterPassMs(0) + 10);
+  ASSERT_TRUE(PassDone());
+  EXPECT_TRUE(SiphonStorage::Events().Empty());
+  EXPECT_FALSE(SiphonStorage::UserProps().Empty());
+  EXPECT_EQ(Siphon::CollectingErrorsCounter(), 1);
+}
+
 TEST_F(SiphonUploadTest, ThePauseGrowsWithEveryFailedPassUpTo24SecondsAndASuccessResetsIt) {
   StartSiphon();
   SetAnswer(kEvents, Answer::Fail5xx);
@@ -154,6 +166,9 @@ TEST_F(SiphonUploadTest, ThePauseGrowsWithEveryFailedPassUpTo24SecondsAndASucces
     const size_t before = RequestsTo(kEvents).size();
     AdvanceMs(pause - 100);
     EXPECT_EQ(engine->Http().PendingCount(), 0u);
+    // Nothing was sent early either: a request made during the pause would be answered by now.
+    ASSERT_TRUE(PassDone());
+    EXPECT_EQ(RequestsTo(kEvents).size(), before);
     AdvanceMs(110);
     ASSERT_TRUE(PassDone());
     EXPECT_EQ(RequestsTo(kEvents).size(), before + 1);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/async/awaitables.h"
+#include "platform/core/json_nesting.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
@@ -120,7 +121,14 @@ std::string AppsFlyer::GetAppsFlyerId() {
 }
 
 nlohmann::ordered_json::object_t AppsFlyer::CallbackStringToDictionary(const std::string& text) {
-  nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, nullptr, false);
+  nlohmann::ordered_json parsed;
+  try {
+    parsed = ParseNestingBounded<nlohmann::ordered_json>(text);
+  } catch (const nlohmann::ordered_json::exception&) {
+    // Not an object, as below.
+  } catch (const JsonNestingError& error) {
+    throw std::invalid_argument(std::string("conversion data holds ") + error.what());
+  }
   if (!parsed.is_object()) throw std::invalid_argument("conversion data is not a JSON object: " + text);
   return std::move(parsed.get_ref<nlohmann::ordered_json::object_t&>());
 }

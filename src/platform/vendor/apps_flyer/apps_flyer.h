@@ -36,7 +36,8 @@ class AppsFlyer {
   // The installation's device id: the instant it was made in Unix milliseconds, "-" and 19 random
   // digits. One that cannot be kept lasts for this run, with a warning.
   static std::string GetAppsFlyerId();
-  // Reads a conversion-data callback text; throws std::invalid_argument when it is not a JSON object.
+  // Reads a conversion-data callback text; throws std::invalid_argument when it is not a JSON
+  // object or nests deeper than kMaxJsonNesting.
   static nlohmann::ordered_json::object_t CallbackStringToDictionary(const std::string& text);
 
   static void SetConversionResult(ConversionResult result);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/core/json_nesting.h"
 #include "sdk/core/utils/debounce_dispatcher.h"
 #include "sdk/core/utils/storage.h"
 
@@ -34,9 +35,12 @@ Json ReadObject(const char* key) {
   if (text.empty()) return Json::object();
   Json value;
   try {
-    value = Json::parse(text);
-  } catch (const Json::parse_error& error) {
+    value = Kiln::ParseNestingBounded<Json>(text);
+  } catch (const Json::exception& error) {
+    // Syntax errors, and numbers too large for a double (1e999).
     Unreadable(key, std::string("not JSON (") + error.what() + ")");
+  } catch (const Kiln::JsonNestingError& error) {
+    Unreadable(key, error.what());
   }
   if (!value.is_object()) Unreadable(key, "not a JSON object");
   return value;
