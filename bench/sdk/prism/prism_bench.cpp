@@ -8,9 +8,8 @@
 #include "platform/prefs/preference_store.h"
 #include "sdk/core/utils/storage.h"
 #include "sdk/prism/conditions/condition_facts.h"
-#include "sdk/prism/document_element.h"
 #include "sdk/prism/document_resolution.h"
-#include "sdk/prism/json_depth.h"
+#include "sdk/prism/json_text.h"
 #include "sdk/prism/prism_config.h"
 #include "sdk/prism/prism_storage.h"
 #include "sdk/prism/resolvers/experiments/experiment_assignments.h"
@@ -126,15 +125,12 @@ void BM_ResolveParsedDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolveParsedDocument)->Unit(benchmark::kMillisecond);
 
-// The guard a fetched document passes before it is stored: its nesting depth.
-void BM_FetchedDocumentDepthCheck(benchmark::State& state) {
+// The text a fetched document is cached as: indented, written without recursion.
+void BM_FetchedDocumentCacheText(benchmark::State& state) {
   const Json document = Json::parse(DocumentText());
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        KestrelSdk::Prism::NestedDeeperThan(document, KestrelSdk::Prism::DocumentElement::kMaxDocumentDepth));
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(KestrelSdk::Prism::IndentedText(document));
 }
-BENCHMARK(BM_FetchedDocumentDepthCheck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FetchedDocumentCacheText)->Unit(benchmark::kMicrosecond);
 
 // A fetch's write of the document and an activation's read of it, through the SQLite store.
 void BM_FetchCacheRoundTrip(benchmark::State& state) {

@@ -67,7 +67,7 @@ class JsonWebRequestWrapperTest : public SdkTest::SdkFixture {
 
   std::unique_ptr<JsonWebRequestWrapper> Wrapper() {
     auto wrapper = std::make_unique<JsonWebRequestWrapper>(engine->Http());
-    wrapper->SetBaseUrl(server.Url("/svc")).SetTimeoutMs(300);
+    wrapper->SetBaseUrl(server.Url("/svc"), "svcUrl").SetTimeoutMs(300);
     return wrapper;
   }
 
@@ -169,7 +169,7 @@ TEST_F(JsonWebRequestWrapperTest, FailuresCarryTheirCauseAndAnEmptyPostAnswerIsA
     EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
     if (!c.answer) EXPECT_NE(error.find(server.Url(std::string("/svc") + c.path)), std::string::npos) << error;
   }
-  auto refused = JsonWebRequestWrapper(engine->Http()).SetBaseUrl("http://127.0.0.1:1").Get("/x");
+  auto refused = JsonWebRequestWrapper(engine->Http()).SetBaseUrl("http://127.0.0.1:1", "svcUrl").Get("/x");
   EXPECT_NE(Outcome(refused).second.find("GET http://127.0.0.1:1/x failed: "), std::string::npos);
 }
 
