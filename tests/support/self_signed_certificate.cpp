@@ -1,4 +1,4 @@
-#include "self_signed_certificate.h"
+#include "support/self_signed_certificate.h"
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <type_traits>
 
-namespace HttpTestSupport {
+namespace TestSupport {
 namespace {
 
 template <class T, void (*Free)(T*)>
@@ -60,4 +60,4 @@ SelfSignedCertificate::SelfSignedCertificate(const std::filesystem::path& folder
   WritePem(keyPath, [&](FILE* f) { return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr); });
 }
 
-}  // namespace HttpTestSupport
+}  // namespace TestSupport

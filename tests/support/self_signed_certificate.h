@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-namespace HttpTestSupport {
+namespace TestSupport {
 
 // Writes a fresh self-signed certificate for the address 127.0.0.1 and its private key as PEM
 // files. The certificate is its own authority: a CA bundle holding it verifies the peer.
@@ -12,4 +12,4 @@ struct SelfSignedCertificate {
   std::filesystem::path keyPath;
 };
 
-}  // namespace HttpTestSupport
+}  // namespace TestSupport
