@@ -135,7 +135,8 @@ struct HttpClient::Transfer {
   // Whether the request's rule lets curl follow a redirect to `location` (kNone: curl does not
   // follow, the redirect is the answer); when it does not, the target is kept in refusedRedirect.
   bool MayFollow(const std::string& location) {
-    if (redirects == Redirects::kAny || redirects == Redirects::kNone) return true;
+    // An empty Location leads back to the same address.
+    if (redirects == Redirects::kAny || redirects == Redirects::kNone || location.empty()) return true;
     char* current = nullptr;
     curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
     const auto target = ReadUrl(location, current);
