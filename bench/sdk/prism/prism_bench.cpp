@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/random.h"
+#include "platform/json/json_reader.h"
 #include "platform/prefs/preference_store.h"
 #include "sdk/core/utils/storage.h"
 #include "sdk/prism/conditions/condition_facts.h"
@@ -102,7 +103,7 @@ void BM_ParseAndResolveDocument(benchmark::State& state) {
   for (auto _ : state) {
     KestrelSdk::Prism::Resolvers::Experiments::ExperimentAssignments storage(true);
     KestrelSdk::Prism::DocumentResolution resolution =
-        KestrelSdk::Prism::ResolveDocument(Json::parse(text), Facts(), storage);
+        KestrelSdk::Prism::ResolveDocument(Kiln::ParseJson<Json>(text), Facts(), storage);
     assignments += resolution.selected.size();
     const KestrelSdk::Prism::PrismConfig config(std::move(resolution.parameters));
     benchmark::DoNotOptimize(config.GetValue("parameter_1").LongValue());
@@ -124,6 +125,17 @@ void BM_ResolveParsedDocument(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ResolveParsedDocument)->Unit(benchmark::kMillisecond);
+
+// Reading the document text as Prism does (without recursion), and as nlohmann's parser does.
+void BM_ReadDocumentText(benchmark::State& state) {
+  const std::string text = DocumentText();
+  const bool withoutRecursion = state.range(0) == 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(withoutRecursion ? Kiln::ParseJson<Json>(text) : Json::parse(text));
+  }
+  state.SetLabel(withoutRecursion ? "Kiln::ParseJson" : "nlohmann parse");
+}
+BENCHMARK(BM_ReadDocumentText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The text a fetched document is cached as: indented, written without recursion.
 void BM_FetchedDocumentCacheText(benchmark::State& state) {
