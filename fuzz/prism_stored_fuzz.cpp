@@ -31,16 +31,30 @@ int& ErrorsLogged() {
   return errors;
 }
 
-Kiln::PreferenceStore& Store() {
-  static const std::unique_ptr<Kiln::PreferenceStore> store = [] {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("fuzz_prism_stored_" + std::to_string(getpid()) + ".sqlite");
-    std::filesystem::remove(file);
-    auto opened = Kiln::PreferenceStore::Open(file);
-    Storage::SetPreferenceStore(opened.get());
+// A preference store of this process's own, removed with its journal files at exit. The log
+// only counts its errors.
+class FuzzStore {
+ public:
+  FuzzStore()
+      : _file(std::filesystem::temp_directory_path() / ("fuzz_prism_stored_" + std::to_string(getpid()) + ".sqlite")),
+        _store(Kiln::PreferenceStore::Open(_file)) {
+    Storage::SetPreferenceStore(_store.get());
     Kiln::Log::SetSink([](Kiln::LogLevel level, const std::string&) { ErrorsLogged() += level == Kiln::LogLevel::Error; });
-    return opened;
-  }();
+  }
+  ~FuzzStore() {
+    Storage::SetPreferenceStore(nullptr);
+    _store.reset();
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(_file.string() + suffix);
+  }
+  Kiln::PreferenceStore& operator*() { return *_store; }
+
+ private:
+  std::filesystem::path _file;
+  std::unique_ptr<Kiln::PreferenceStore> _store;
+};
+
+Kiln::PreferenceStore& Store() {
+  static FuzzStore store;
   return *store;
 }
 
