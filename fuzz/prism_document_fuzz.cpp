@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes to the Prism document path: JSON parsing, building, condition and
-// experiment resolution, and reading every value back. A document may be refused only with a
-// PrismDocumentError (or, before it reaches Prism, a JSON parse error); anything else that
-// escapes, and every crash or hang, is a finding.
+// experiment resolution, and reading every value back. The text is read as Prism reads fetched and
+// cached documents. A document may be refused only with a PrismDocumentError (or, before it
+// reaches Prism, a JSON parse error); anything else that escapes, and every crash or hang, is a
+// finding.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "platform/core/random.h"
+#include "platform/json/json_reader.h"
 #include "sdk/prism/conditions/condition_facts.h"
 #include "sdk/prism/document_error.h"
 #include "sdk/prism/document_resolution.h"
@@ -46,7 +48,7 @@ const KestrelSdk::Prism::Conditions::ConditionFacts& Facts() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Json document;
   try {
-    document = Json::parse(data, data + size);
+    document = Kiln::ParseJson<Json>(std::string_view(reinterpret_cast<const char*>(data), size));
   } catch (const Json::exception&) {
     return 0;
   }

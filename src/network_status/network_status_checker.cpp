@@ -72,7 +72,8 @@ Kiln::Task<bool> NetworkStatusChecker::TestConnection(std::shared_ptr<State> sta
   try {
     const Kiln::HttpResponse response = co_await Kiln::SendAsync(
         *state->platform.http, Kiln::HttpRequest{.method = "GET", .url = state->platform.probeUrl,
-                                                 .timeoutMs = static_cast<long>(timeout) * 1000});
+                                                 .timeoutMs = static_cast<long>(timeout) * 1000,
+                                                 .redirects = Kiln::Redirects::kNone});
     co_return response.error.empty() && !response.isNetworkError && !response.isHttpError && response.status > 0 &&
         response.status < 400;
   } catch (const std::exception&) {

@@ -45,6 +45,7 @@ class NetworkStatusChecker {
   void Stop();
 
   // One probe whose result also becomes the status. A negative time-out means the default one.
+  // A redirect is not followed: its own status decides, like any other answer's.
   Kiln::Task<bool> TestActualConnection(int timeout);
 
  private:

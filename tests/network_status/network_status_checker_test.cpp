@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 // A probe server whose answer the test chooses: a status, a stall, or a dropped connection.
 class ProbeServer {
  public:
-  enum class Answer { Ok, NotFound, ServerError, Stall, Close };
+  enum class Answer { Ok, NotFound, ServerError, Stall, Close, RedirectToMissing };
 
   ProbeServer() {
     _server.Server().Get("/status", [this](const httplib::Request&, httplib::Response& res) {
@@ -32,19 +32,26 @@ class ProbeServer {
         case Answer::ServerError: res.status = 500; break;
         case Answer::Stall: _server.Stall(3s); break;
         case Answer::Close: throw std::runtime_error("connection dropped");
+        case Answer::RedirectToMissing: res.set_redirect("/missing", 302); break;
       }
+    });
+    _server.Server().Get("/missing", [this](const httplib::Request&, httplib::Response& res) {
+      ++_missingRequests;
+      res.status = 404;
     });
     _server.Start();
   }
   void Set(Answer answer) { _answer = answer; }
   std::string Url() const { return _server.Url("/status"); }
   int Requests() const { return _requests; }
+  int MissingRequests() const { return _missingRequests; }
   void Stop() { _server.Stop(); }
 
  private:
   TestSupport::LocalHttpServer _server;
   std::atomic<Answer> _answer{Answer::Ok};
   std::atomic<int> _requests{0};
+  std::atomic<int> _missingRequests{0};
 };
 
 class NetworkStatusCheckerTest : public ::testing::Test {
@@ -93,6 +100,8 @@ TEST_F(NetworkStatusCheckerTest, OnlyAnAnswerBelow400IsConnected) {
       {"500", ProbeServer::Answer::ServerError, false},
       {"stalled past the time-out", ProbeServer::Answer::Stall, false},
       {"connection closed", ProbeServer::Answer::Close, false},
+      // Not followed: the redirect's own status decides.
+      {"302 to a missing page", ProbeServer::Answer::RedirectToMissing, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,6 +114,7 @@ TEST_F(NetworkStatusCheckerTest, OnlyAnAnswerBelow400IsConnected) {
     // The status started as connected: only a failure is a change.
     EXPECT_EQ(heard, c.connected ? std::vector<bool>{} : std::vector<bool>{false});
   }
+  EXPECT_EQ(server.MissingRequests(), 0);
 }
 
 TEST_F(NetworkStatusCheckerTest, AServerThatIsNotListeningIsNotConnected) {

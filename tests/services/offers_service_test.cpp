@@ -169,6 +169,14 @@ TEST(OffersReaderTest, PresetValuesAreKeptAsText) {
   EXPECT_EQ((*offers[0].features)[5].type, static_cast<FeatureType>(3));
 }
 
+TEST(OffersReaderTest, APresetValueOfAnyDepthIsKeptAsItsText) {
+  const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+  auto offers = Services::Offers::ReadOffers(R"([{"id": "a", "type": 1, "features": [{"type": 0, "Value": )" + deep + "}]}]");
+  ASSERT_EQ(offers.size(), 1u);
+  ASSERT_TRUE(offers[0].features);
+  EXPECT_EQ((*offers[0].features)[0].Value(), deep);
+}
+
 TEST_F(OffersServiceTest, TheDeveloperMenuRunsItsCommands) {
   BootstrapAds();
   Offers().Bootstrap();

@@ -4,23 +4,27 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 namespace TestSupport {
 
-// An HTTP server on 127.0.0.1 at a free port, serving from a background thread.
-// Register handlers on Server() before Start(); the destructor stops the server and joins.
-// The socket options of Server() are the helper's own: leave them as they are.
+struct SelfSignedCertificate;
+
+// An HTTP server on 127.0.0.1 at a free port, serving from a background thread; HTTPS when made
+// with a certificate. Register handlers on Server() before Start(); the destructor stops the
+// server and joins. The socket options of Server() are the helper's own: leave them as they are.
 class LocalHttpServer {
  public:
   LocalHttpServer();
+  explicit LocalHttpServer(const SelfSignedCertificate& certificate);
   ~LocalHttpServer();
   LocalHttpServer(const LocalHttpServer&) = delete;
   LocalHttpServer& operator=(const LocalHttpServer&) = delete;
 
-  httplib::Server& Server() { return _server; }
+  httplib::Server& Server() { return *_server; }
 
   // Binds and starts serving; throws std::runtime_error when no port could be bound.
   void Start();
@@ -28,7 +32,7 @@ class LocalHttpServer {
   void Stop();
 
   int Port() const { return _port; }
-  // "http://127.0.0.1:<port><path>"
+  // "http://127.0.0.1:<port><path>", or "https://..."
   std::string Url(const std::string& path) const;
 
   // For handlers that must stall: blocks until `limit` has passed or the server is stopping,
@@ -36,7 +40,10 @@ class LocalHttpServer {
   void Stall(std::chrono::milliseconds limit);
 
  private:
-  httplib::Server _server;
+  explicit LocalHttpServer(std::unique_ptr<httplib::Server> server, std::string scheme);
+
+  std::unique_ptr<httplib::Server> _server;
+  std::string _scheme;
   std::thread _thread;
   int _port = 0;
   socket_t _listenSocket = INVALID_SOCKET;

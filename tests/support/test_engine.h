@@ -1,6 +1,8 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "support/temp_dir.h"
@@ -17,16 +19,23 @@ class TestEngine {
   // Ends this engine and starts a new one on the same data folder (an application restart).
   void Restart() {
     _engine.reset();
-    _engine = std::make_unique<Kiln::Engine>(Options(_dir));
+    _engine = std::make_unique<Kiln::Engine>(Options(_dir, _caBundle));
+  }
+  // Restarts with TLS peers verified against `caBundle` only (a local HTTPS server's certificate).
+  void TrustOnly(const std::filesystem::path& caBundle) {
+    _caBundle = caBundle.string();
+    Restart();
   }
 
  private:
-  static Kiln::EngineOptions Options(const TempDir& dir) {
+  static Kiln::EngineOptions Options(const TempDir& dir, const std::string& caBundle = "") {
     Kiln::EngineOptions options;
     options.dataDir = dir.Path();
+    options.http.caBundlePath = caBundle;
     return options;
   }
   TempDir _dir;
+  std::string _caBundle;
   std::unique_ptr<Kiln::Engine> _engine;
 };
 

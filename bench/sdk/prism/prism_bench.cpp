@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/core/random.h"
+#include "platform/json/json_reader.h"
 #include "platform/prefs/preference_store.h"
 #include "sdk/core/utils/storage.h"
 #include "sdk/prism/conditions/condition_facts.h"
-#include "sdk/prism/document_element.h"
 #include "sdk/prism/document_resolution.h"
-#include "sdk/prism/json_depth.h"
+#include "sdk/prism/json_text.h"
 #include "sdk/prism/prism_config.h"
 #include "sdk/prism/prism_storage.h"
 #include "sdk/prism/resolvers/experiments/experiment_assignments.h"
@@ -103,7 +103,7 @@ void BM_ParseAndResolveDocument(benchmark::State& state) {
   for (auto _ : state) {
     KestrelSdk::Prism::Resolvers::Experiments::ExperimentAssignments storage(true);
     KestrelSdk::Prism::DocumentResolution resolution =
-        KestrelSdk::Prism::ResolveDocument(Json::parse(text), Facts(), storage);
+        KestrelSdk::Prism::ResolveDocument(Kiln::ParseJson<Json>(text), Facts(), storage);
     assignments += resolution.selected.size();
     const KestrelSdk::Prism::PrismConfig config(std::move(resolution.parameters));
     benchmark::DoNotOptimize(config.GetValue("parameter_1").LongValue());
@@ -126,15 +126,23 @@ void BM_ResolveParsedDocument(benchmark::State& state) {
 }
 BENCHMARK(BM_ResolveParsedDocument)->Unit(benchmark::kMillisecond);
 
-// The guard a fetched document passes before it is stored: its nesting depth.
-void BM_FetchedDocumentDepthCheck(benchmark::State& state) {
-  const Json document = Json::parse(DocumentText());
+// Reading the document text as Prism does (without recursion), and as nlohmann's parser does.
+void BM_ReadDocumentText(benchmark::State& state) {
+  const std::string text = DocumentText();
+  const bool withoutRecursion = state.range(0) == 1;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        KestrelSdk::Prism::NestedDeeperThan(document, KestrelSdk::Prism::DocumentElement::kMaxDocumentDepth));
+    benchmark::DoNotOptimize(withoutRecursion ? Kiln::ParseJson<Json>(text) : Json::parse(text));
   }
+  state.SetLabel(withoutRecursion ? "Kiln::ParseJson" : "nlohmann parse");
 }
-BENCHMARK(BM_FetchedDocumentDepthCheck)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadDocumentText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The text a fetched document is cached as: indented, written without recursion.
+void BM_FetchedDocumentCacheText(benchmark::State& state) {
+  const Json document = Json::parse(DocumentText());
+  for (auto _ : state) benchmark::DoNotOptimize(KestrelSdk::Prism::IndentedText(document));
+}
+BENCHMARK(BM_FetchedDocumentCacheText)->Unit(benchmark::kMicrosecond);
 
 // A fetch's write of the document and an activation's read of it, through the SQLite store.
 void BM_FetchCacheRoundTrip(benchmark::State& state) {

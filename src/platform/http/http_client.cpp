@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/log.h"
@@ -42,6 +44,50 @@ std::string Problem(const HttpRequest& request) {
   return {};
 }
 
+// The parts of an address a redirect rule compares, lower case, the port always given.
+struct Origin {
+  std::string scheme;
+  std::string host;
+  std::string port;
+  bool operator==(const Origin&) const = default;
+};
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+std::string UrlPart(CURLU* url, CURLUPart part, unsigned int flags = 0) {
+  char* text = nullptr;
+  if (curl_url_get(url, part, &text, flags) != CURLUE_OK) return {};
+  std::string copy = text;
+  curl_free(text);
+  return Lower(std::move(copy));
+}
+
+// An address, absolute or (with `base`) relative to `base`, as an absolute address and its origin.
+std::optional<std::pair<std::string, Origin>> ReadUrl(const std::string& address, const char* base = nullptr) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+  if (!url || (base && curl_url_set(url.get(), CURLUPART_URL, base, 0) != CURLUE_OK) ||
+      curl_url_set(url.get(), CURLUPART_URL, address.c_str(), 0) != CURLUE_OK) {
+    return std::nullopt;
+  }
+  char* full = nullptr;
+  if (curl_url_get(url.get(), CURLUPART_URL, &full, 0) != CURLUE_OK) return std::nullopt;
+  std::pair<std::string, Origin> read{full, {UrlPart(url.get(), CURLUPART_SCHEME), UrlPart(url.get(), CURLUPART_HOST),
+                                             UrlPart(url.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT)}};
+  curl_free(full);
+  return read;
+}
+
+// Whether a status line ("HTTP/1.1 307 Temporary Redirect") opens a redirect's answer.
+bool IsRedirectStatusLine(const std::string& line) {
+  const size_t space = line.find(' ');
+  return space != std::string::npos && line.size() > space + 3 && line[space + 1] == '3' &&
+         std::isdigit(static_cast<unsigned char>(line[space + 2])) &&
+         std::isdigit(static_cast<unsigned char>(line[space + 3]));
+}
+
 std::string Trim(const std::string& text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -62,6 +108,11 @@ struct HttpClient::Transfer {
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   bool attached = false;
+  Redirects redirects = Redirects::kAny;
+  Origin origin;
+  // The answer whose headers are arriving is a redirect.
+  bool inRedirect = false;
+  std::string refusedRedirect;
 
   ~Transfer() {
     if (attached) curl_multi_remove_handle(multi, easy);
@@ -81,15 +132,42 @@ struct HttpClient::Transfer {
     return size * count;
   }
 
+  // Whether the request's rule lets curl follow a redirect to `location` (kNone: curl does not
+  // follow, the redirect is the answer); when it does not, the target is kept in refusedRedirect.
+  bool MayFollow(const std::string& location) {
+    // An empty Location leads back to the same address.
+    if (redirects == Redirects::kAny || redirects == Redirects::kNone || location.empty()) return true;
+    char* current = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &current);
+    const auto target = ReadUrl(location, current);
+    const bool allowed = target && target->second.scheme == origin.scheme &&
+                         (redirects == Redirects::kSameScheme || target->second == origin);
+    if (!allowed) refusedRedirect = target ? target->first : location;
+    return allowed;
+  }
+
+  std::string RefusalText() const {
+    return "redirect to " + refusedRedirect + " refused: the request follows redirects " +
+           (redirects == Redirects::kSameScheme ? "to " + origin.scheme + ":// addresses only"
+                                                : "within " + origin.scheme + "://" + origin.host + ":" + origin.port +
+                                                      " only");
+  }
+
   // curl hands over every header line of every response, including interim ones (redirects,
-  // "100 Continue"); only the headers of the last response are kept.
+  // "100 Continue"); only the headers of the last response are kept. A redirect the request may
+  // not follow ends the transfer here, before curl makes a request to its target.
   static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
-    auto& headers = static_cast<Transfer*>(user)->response.headers;
+    auto& transfer = *static_cast<Transfer*>(user);
+    auto& headers = transfer.response.headers;
     const std::string line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
       headers.clear();
+      transfer.inRedirect = IsRedirectStatusLine(line);
     } else if (const auto colon = line.find(':'); colon != std::string::npos) {
       headers.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+      if (transfer.inRedirect && SameName(headers.back().first, "Location") && !transfer.MayFollow(headers.back().second)) {
+        return 0;
+      }
     }
     return size * count;
   }
@@ -123,6 +201,8 @@ RequestId HttpClient::Send(HttpRequest request, Callback onComplete) {
   transfer->id = id;
   transfer->multi = _multi;
   transfer->body = std::move(request.body);
+  transfer->redirects = request.redirects;
+  if (const auto address = ReadUrl(request.url)) transfer->origin = address->second;
   transfer->easy = curl_easy_init();
   if (!transfer->easy) return Refuse(id, std::move(onComplete), "could not create a curl transfer");
 
@@ -149,7 +229,7 @@ RequestId HttpClient::Send(HttpRequest request, Callback onComplete) {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (!_options.caBundlePath.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, _options.caBundlePath.c_str());
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.redirects == Redirects::kNone ? 0L : 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
@@ -216,7 +296,12 @@ void HttpClient::Poll() {
 
 void HttpClient::Finish(Transfer& transfer, CURLcode result) {
   HttpResponse response;
-  if (result == CURLE_OK) {
+  if (!transfer.refusedRedirect.empty()) {
+    response = std::move(transfer.response);
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    response.error = transfer.RefusalText();
+    response.refusedRedirect = std::move(transfer.refusedRedirect);
+  } else if (result == CURLE_OK) {
     response = std::move(transfer.response);
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
     response.isHttpError = response.status >= 400;

@@ -25,8 +25,8 @@ struct HttpClientOptions {
 
 // HTTP client over libcurl's multi interface for the single-threaded frame loop. Nothing
 // blocks: Send only starts a transfer, and completions are delivered from Poll(), which the
-// loop calls once per frame. TLS peers and host names are verified; up to 5 redirects are
-// followed; any content encoding is accepted and decoded.
+// loop calls once per frame. TLS peers and host names are verified; redirects are followed as
+// each request's rule says (up to 5); any content encoding is accepted and decoded.
 class HttpClient {
  public:
   using Callback = std::function<void(const HttpResponse&)>;

@@ -4,9 +4,9 @@
 #include <limits>
 #include <optional>
 
+#include "platform/json/json_tree.h"
 #include "sdk/prism/ascii_text.h"
 #include "sdk/prism/document_error.h"
-#include "sdk/prism/json_depth.h"
 #include "sdk/prism/number_text.h"
 
 namespace KestrelSdk::Prism {
@@ -113,11 +113,6 @@ std::vector<DocumentElement> DocumentElement::Array() const {
   return items;
 }
 
-Json DocumentElement::Copy() const {
-  if (NestedDeeperThan(_value, kMaxStoredDepth)) {
-    Fail("nested deeper than " + std::to_string(kMaxStoredDepth) + " levels");
-  }
-  return _value;
-}
+Json DocumentElement::Copy() const { return Kiln::CopyJson(_value); }
 
 }  // namespace KestrelSdk::Prism

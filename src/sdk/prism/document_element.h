@@ -30,18 +30,12 @@ class DocumentElement {
   std::string String() const;
   // The elements of an array (not null).
   std::vector<DocumentElement> Array() const;
-  // A copy of the value to keep after the document is gone. Values nested deeper than
-  // kMaxStoredDepth levels are refused: copying and printing them recurses once per level.
+  // A copy of the value to keep after the document is gone, made without recursion at any depth.
   Json Copy() const;
 
   const Json& Value() const { return _value; }
   const std::string& Path() const { return _path; }
   [[noreturn]] void Fail(const std::string& problem) const;
-
-  static constexpr int kMaxStoredDepth = 100;
-  // A whole document: its deepest kept values (a variant parameter's "value") stand seven levels
-  // below the root, so every document the model can read is at most this deep.
-  static constexpr int kMaxDocumentDepth = kMaxStoredDepth + 7;
 
  private:
   DocumentElement(const Json& value, std::string path) : _value(value), _path(std::move(path)) {}

@@ -20,8 +20,7 @@ class PrismApi {
   // `serviceUrl` is the service's address, without the API path.
   PrismApi(Kiln::HttpClient& http, const std::string& serviceUrl, const std::string& token, long timeoutMs);
 
-  // The configuration document. Fails with the request's error, or when the document is nested
-  // deeper than any document the model can read (it is then neither printed nor copied).
+  // The configuration document, as the service sent it. Fails with the request's error.
   Kiln::Task<Json> FetchConfig();
   // Reports the assignments; completes when the service accepted them. The answer is not used.
   Kiln::Task<void> PushSelectedVariants(const Resolvers::Experiments::SelectedVariants& selectedVariants);
@@ -33,10 +32,8 @@ class PrismApi {
   static Json SelectedVariantsBody(const Resolvers::Experiments::SelectedVariants& selectedVariants);
 
  private:
-  static Kiln::Task<Json> WithinDepth(Kiln::Task<Json> request, std::string what);
   static Kiln::Task<void> Accepted(Kiln::Task<Json> request);
 
-  std::string _configUrl;
   Core::Utils::JsonWebRequestWrapper _requestWrapper;
 };
 

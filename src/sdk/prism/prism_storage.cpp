@@ -12,8 +12,9 @@
 #include "platform/core/log.h"
 #include "sdk/core/utils/debounce_dispatcher.h"
 #include "sdk/core/utils/storage.h"
-#include "sdk/prism/document_element.h"
-#include "sdk/prism/json_depth.h"
+#include "platform/json/json_reader.h"
+#include "platform/json/json_writer.h"
+#include "sdk/prism/json_text.h"
 #include "sdk/prism/number_text.h"
 #include "sdk/prism/resolvers/experiments/experiment_assignments.h"
 
@@ -37,7 +38,7 @@ template <class Value>
 std::string WriteMap(const std::map<int32_t, Value>& entries) {
   Json stored = Json::object();
   for (const auto& [experimentId, value] : entries) stored[std::to_string(experimentId)] = value;
-  return stored.dump();
+  return Kiln::WriteJson(stored);
 }
 
 std::optional<int32_t> ReadExperimentId(const std::string& name) {
@@ -73,9 +74,9 @@ std::map<int32_t, Value> LoadMap(const char* key, std::optional<Value> (*readVal
   std::string problem;
   Json stored;
   try {
-    stored = Json::parse(text);
+    stored = Kiln::ParseJson<Json>(text);
     if (!stored.is_object()) problem = "not a JSON object";
-  } catch (const Json::parse_error& error) {
+  } catch (const Json::exception& error) {
     problem = std::string("not JSON (") + error.what() + ")";
   }
   if (stored.is_object()) {
@@ -182,20 +183,16 @@ Json PrismStorage::GetFetchCache() {
   if (text.empty()) throw std::runtime_error("Config cache is empty");
   Json document;
   try {
-    document = Json::parse(text);
-  } catch (const Json::parse_error& error) {
+    document = Kiln::ParseJson<Json>(text);
+  } catch (const Json::exception& error) {
     throw std::runtime_error("Stored " + Quoted(kFetchCacheKey) + " is not JSON (" + error.what() + ")");
   }
   if (!document.is_object()) throw std::runtime_error("Stored " + Quoted(kFetchCacheKey) + " is not a JSON object");
-  if (NestedDeeperThan(document, DocumentElement::kMaxDocumentDepth)) {
-    throw std::runtime_error("Stored " + Quoted(kFetchCacheKey) + " is nested deeper than " +
-                             std::to_string(DocumentElement::kMaxDocumentDepth) + " levels");
-  }
   return document;
 }
 
 void PrismStorage::SaveFetchCache(const Json& fetchedConfig) {
-  Storage::SetString(kFetchCacheKey, fetchedConfig.dump(2, ' ', false, Json::error_handler_t::replace));
+  Storage::SetString(kFetchCacheKey, IndentedText(fetchedConfig));
 }
 
 FetchTime PrismStorage::GetFetchTime() {

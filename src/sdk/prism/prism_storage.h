@@ -30,11 +30,11 @@ class PrismStorage {
   static void Initialize();
   static bool IsInitialized();
 
-  // The cached document. Fails with "Config cache is empty" when none is stored, and with an
-  // error naming the key when the stored text is not a JSON object or is nested deeper than any
-  // document the model can read.
+  // The cached document, read at any depth without recursion. Fails with "Config cache is empty"
+  // when none is stored, and with an error naming the key when the stored text is not a JSON
+  // object.
   static Json GetFetchCache();
-  // Stores the document as indented JSON text (two spaces per level).
+  // Stores the document as indented JSON text (two spaces per level; IndentedText).
   static void SaveFetchCache(const Json& fetchedConfig);
   // The Unix epoch when none is stored; a stored text that is not a decimal integer is logged as
   // a warning and taken as none, so that the next fetch goes to the network.

@@ -9,7 +9,7 @@ using Core::Utils::Json;
 
 SiphonApi::SiphonApi(Kiln::HttpClient& http, std::string baseUrl, const std::string& token, long timeoutMs)
     : _requestWrapper(http) {
-  _requestWrapper.SetBaseUrl(std::move(baseUrl)).AddHeader("Authorization", "Bearer " + token).SetTimeoutMs(timeoutMs);
+  _requestWrapper.SetBaseUrl(std::move(baseUrl), "siphonBaseUrl").AddHeader("Authorization", "Bearer " + token).SetTimeoutMs(timeoutMs);
 }
 
 Json SiphonApi::GetDefaultArgs() {

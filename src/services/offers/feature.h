@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/json/json_writer.h"
 #include "services/offers/feature_type.h"
 
 namespace Services::Offers {
@@ -14,9 +15,11 @@ class Feature {
   FeatureType type = FeatureType::NoAds;
 
   const std::string& Value() const { return _presettedValue; }
-  // Stores the text form of `value`: a string's characters, a number's decimal text, the JSON
-  // text of anything else.
-  void SetValue(const nlohmann::json& value) { _presettedValue = value.is_string() ? value.get<std::string>() : value.dump(); }
+  // Stores the text form of `value`: a string's characters, a number's decimal text, the compact
+  // JSON text of anything else (written without recursion: the value comes from the network).
+  void SetValue(const nlohmann::json& value) {
+    _presettedValue = value.is_string() ? value.get<std::string>() : Kiln::WriteJson(value);
+  }
 
  private:
   std::string _presettedValue;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <memory>
@@ -12,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "self_signed_certificate.h"
 #include "support/local_http_server.h"
 #include "support/log_capture.h"
+#include "support/self_signed_certificate.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -318,32 +319,24 @@ TEST_F(HttpClientTest, ACallbackMayDestroyTheClient) {
   EXPECT_EQ(events, std::vector<std::string>{"first"});
 }
 
-// A local HTTPS server whose certificate no system store knows.
-class HttpsServer {
- public:
-  explicit HttpsServer(const HttpTestSupport::SelfSignedCertificate& certificate)
-      : _server(certificate.certificatePath.c_str(), certificate.keyPath.c_str()) {
-    _server.Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
-    _port = _server.bind_to_any_port("127.0.0.1");
-    _thread = std::thread([this] { _server.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !_server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Sends the request and polls until its answer is there.
+HttpResponse SendAndWait(HttpClient& client, HttpRequest request) {
+  std::optional<HttpResponse> response;
+  client.Send(std::move(request), [&](const HttpResponse& r) { response = r; });
+  for (int i = 0; i < kMaxPolls && !response; ++i) {
+    client.Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  ~HttpsServer() {
-    _server.stop();
-    _thread.join();
-  }
-  std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(_port) + path; }
-
- private:
-  httplib::SSLServer _server;
-  int _port = 0;
-  std::thread _thread;
-};
+  EXPECT_TRUE(response.has_value());
+  return response.value_or(HttpResponse{});
+}
 
 TEST(HttpClientTls, PeersAreVerifiedAgainstTheConfiguredCaBundle) {
   TestSupport::TempDir dir;
-  const HttpTestSupport::SelfSignedCertificate certificate(dir.Path());
-  HttpsServer server(certificate);
+  const TestSupport::SelfSignedCertificate certificate(dir.Path());
+  TestSupport::LocalHttpServer server(certificate);
+  server.Server().Get("/hello", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+  server.Start();
   struct Case {
     std::string name;
     std::string caBundlePath;
@@ -358,16 +351,72 @@ TEST(HttpClientTls, PeersAreVerifiedAgainstTheConfiguredCaBundle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     HttpClient client(Kiln::HttpClientOptions{c.caBundlePath});
-    std::optional<HttpResponse> response;
-    client.Send(Get(server.Url("/hello")), [&](const HttpResponse& r) { response = r; });
-    for (int i = 0; i < kMaxPolls && !response; ++i) {
-      client.Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const HttpResponse response = SendAndWait(client, Get(server.Url("/hello")));
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(response.error, c.error);
+    if (c.status == 200) EXPECT_EQ(response.body, "secure");
+  }
+}
+
+TEST(HttpClientRedirects, EachRequestFollowsTheRedirectsItsRuleAllowsAndNothingReachesARefusedTarget) {
+  using Kiln::Redirects;
+  TestSupport::TempDir dir;
+  const TestSupport::SelfSignedCertificate certificate(dir.Path());
+  TestSupport::LocalHttpServer target;
+  std::atomic<int> landings = 0;
+  target.Server().Get("/landing", [&](const httplib::Request&, httplib::Response& res) {
+    ++landings;
+    res.set_content("landed", "text/plain");
+  });
+  target.Start();
+  const std::string landing = target.Url("/landing");
+  TestSupport::LocalHttpServer plain;
+  TestSupport::LocalHttpServer secure(certificate);
+  for (TestSupport::LocalHttpServer* server : {&plain, &secure}) {
+    server->Server().Get("/away", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(landing, 307); });
+    server->Server().Get("/here", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/home", 307); });
+    server->Server().Get("/home", [](const httplib::Request&, httplib::Response& res) { res.set_content("home", "text/plain"); });
+    server->Start();
+  }
+  const std::string plainOrigin = plain.Url("");
+  struct Case {
+    std::string url;
+    Redirects rule;
+    long status;
+    std::string body;
+    std::string refused;  // the target, or "" when the rule allows what happened
+    std::string because;
+  };
+  const std::vector<Case> cases = {
+      {plain.Url("/away"), Redirects::kAny, 200, "landed", "", ""},
+      {plain.Url("/away"), Redirects::kSameScheme, 200, "landed", "", ""},
+      {plain.Url("/away"), Redirects::kSameOrigin, 307, "", landing, "within " + plainOrigin + " only"},
+      {plain.Url("/here"), Redirects::kSameOrigin, 200, "home", "", ""},
+      {plain.Url("/away"), Redirects::kNone, 307, "", "", ""},
+      {secure.Url("/away"), Redirects::kAny, 200, "landed", "", ""},
+      {secure.Url("/away"), Redirects::kSameScheme, 307, "", landing, "to https:// addresses only"},
+      {secure.Url("/away"), Redirects::kSameOrigin, 307, "", landing, "within " + secure.Url("") + " only"},
+      {secure.Url("/here"), Redirects::kSameOrigin, 200, "home", "", ""},
+  };
+  HttpClient client(Kiln::HttpClientOptions{certificate.certificatePath.string()});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url + " rule " + std::to_string(static_cast<int>(c.rule)));
+    landings = 0;
+    HttpRequest request = Get(c.url);
+    request.redirects = c.rule;
+    const HttpResponse response = SendAndWait(client, request);
+    EXPECT_EQ(response.status, c.status);
+    EXPECT_EQ(response.body, c.body);
+    EXPECT_EQ(response.refusedRedirect, c.refused);
+    EXPECT_FALSE(response.isNetworkError);
+    EXPECT_FALSE(response.isHttpError);
+    if (c.refused.empty()) {
+      EXPECT_EQ(response.error, "");
+    } else {
+      EXPECT_EQ(response.error, "redirect to " + c.refused + " refused: the request follows redirects " + c.because);
     }
-    ASSERT_TRUE(response.has_value());
-    EXPECT_EQ(response->status, c.status);
-    EXPECT_EQ(response->error, c.error);
-    if (c.status == 200) EXPECT_EQ(response->body, "secure");
+    EXPECT_EQ(landings, c.body == "landed" ? 1 : 0);
+    if (c.rule == Redirects::kNone) EXPECT_EQ(HeaderValue(response, "Location"), landing);
   }
 }
 

@@ -31,7 +31,17 @@ class DevicePropsTest : public SdkTest::SdkFixture {
     http.Get("/garbage/json", answer("<html>rate limited</html>"));
     http.Get("/partial/json", answer(R"({"countryCode":42,"city":null})"));
     http.Get("/down/json", [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    for (size_t levels : {63, 64, 200000}) {
+      http.Get("/nested" + std::to_string(levels) + "/json", [levels](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"countryCode":"DE","city":)" + Nested(levels) + "}", "application/json");
+      });
+    }
+    http.Get("/shallow/json", answer(R"({"countryCode":["D","E"],"city":{"name":"Berlin","zip":10115}})"));
   }
+
+ public:
+  // `levels` arrays, one inside the other, around the text "Berlin".
+  static std::string Nested(size_t levels) { return std::string(levels, '[') + "\"Berlin\"" + std::string(levels, ']'); }
 };
 
 TEST(DeviceTypeTest, OnlyAnEightHundredPixelScreenOfSixAndAHalfInchesIsATablet) {
@@ -145,6 +155,33 @@ TEST_F(DevicePropsTest, AFailingGeoLookupLeavesTheGeoValuesAbsentAndTheStartGoes
       logged = logged || line.find(c.logPart ? c.logPart : "Geo lookup failed") != std::string::npos;
     }
     EXPECT_EQ(logged, c.logPart != nullptr);
+    Kestrel::Shutdown();
+  }
+}
+
+// The geo service is plain HTTP: anyone on the way can answer, as deep as they like.
+TEST_F(DevicePropsTest, AGeoAnswerNestedMoreThanSixtyFourLevelsIsAFailedLookupAndTheStartGoesOn) {
+  struct Case {
+    std::string path;
+    Json city, country;
+  };
+  const std::string refused = "[info] Geo lookup failed: the answer is nested deeper than 64 levels";
+  const Case cases[] = {
+      {"/nested63", Nested(63), "DE"},
+      {"/nested64", nullptr, nullptr},
+      {"/nested200000", nullptr, nullptr},
+      {"/shallow", R"({"name":"Berlin","zip":10115})", R"(["D","E"])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    logs.Clear();
+    settings.geoIpBaseUrl = server.Url(c.path);
+    StartKestrel();
+    EXPECT_TRUE(Kestrel::IsInitialized());
+    Json props = Kestrel::DeviceProps().GetPropsDictionary();
+    EXPECT_EQ(props["geo_city"], c.city);
+    EXPECT_EQ(props["geo_country"], c.country);
+    EXPECT_EQ(logs.Contains(refused), c.city.is_null());
     Kestrel::Shutdown();
   }
 }

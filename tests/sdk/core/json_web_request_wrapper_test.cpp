@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,8 @@
 
 #include "sdk/core/utils/json_request_error.h"
 #include "sdk/sdk_fixture.h"
+#include "support/self_signed_certificate.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -67,7 +70,7 @@ class JsonWebRequestWrapperTest : public SdkTest::SdkFixture {
 
   std::unique_ptr<JsonWebRequestWrapper> Wrapper() {
     auto wrapper = std::make_unique<JsonWebRequestWrapper>(engine->Http());
-    wrapper->SetBaseUrl(server.Url("/svc")).SetTimeoutMs(300);
+    wrapper->SetBaseUrl(server.Url("/svc"), "svcUrl").SetTimeoutMs(300);
     return wrapper;
   }
 
@@ -169,8 +172,66 @@ TEST_F(JsonWebRequestWrapperTest, FailuresCarryTheirCauseAndAnEmptyPostAnswerIsA
     EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
     if (!c.answer) EXPECT_NE(error.find(server.Url(std::string("/svc") + c.path)), std::string::npos) << error;
   }
-  auto refused = JsonWebRequestWrapper(engine->Http()).SetBaseUrl("http://127.0.0.1:1").Get("/x");
+  auto refused = JsonWebRequestWrapper(engine->Http()).SetBaseUrl("http://127.0.0.1:1", "svcUrl").Get("/x");
   EXPECT_NE(Outcome(refused).second.find("GET http://127.0.0.1:1/x failed: "), std::string::npos);
+}
+
+TEST_F(JsonWebRequestWrapperTest, RedirectsStayOnHttpsAndTokenRequestsOnTheirHostAndTheFirstRefusalNamesTheSetting) {
+  TestSupport::TempDir dir;
+  const TestSupport::SelfSignedCertificate certificate(dir.Path());
+  engine.TrustOnly(certificate.certificatePath);
+  std::atomic<int> arrivals = 0;
+  TestSupport::LocalHttpServer target;
+  target.Server().Get("/landing", [&](const httplib::Request&, httplib::Response& res) {
+    ++arrivals;
+    res.set_content(R"({"landed":true})", "application/json");
+  });
+  target.Start();
+  const std::string landing = target.Url("/landing");
+  TestSupport::LocalHttpServer plain;
+  TestSupport::LocalHttpServer secure(certificate);
+  for (TestSupport::LocalHttpServer* service : {&plain, &secure}) {
+    service->Server().Get("/away", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(landing, 307); });
+    service->Start();
+  }
+  struct Case {
+    const char* what;
+    std::string baseUrl;
+    bool token;
+    bool followed;
+  };
+  const Case cases[] = {
+      {"plain HTTP without the token: anywhere", plain.Url(""), false, true},
+      {"with the token: not to another host", plain.Url(""), true, false},
+      {"HTTPS: not to plain HTTP", secure.Url(""), false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    logs.Clear();
+    arrivals = 0;
+    JsonWebRequestWrapper wrapper(engine->Http());
+    wrapper.SetBaseUrl(c.baseUrl, "svcUrl");
+    if (c.token) wrapper.AddHeader("Authorization", "Bearer t");
+    for (int i = 0; i < 2; ++i) {
+      auto task = wrapper.Get("/away");
+      auto [answer, error] = Outcome(task);
+      if (c.followed) {
+        EXPECT_EQ(answer, (Json{{"landed", true}}));
+      } else {
+        EXPECT_EQ(error.rfind("GET " + c.baseUrl + "/away failed: redirect to " + landing + " refused: ", 0), 0u) << error;
+      }
+    }
+    EXPECT_EQ(arrivals, c.followed ? 2 : 0);
+    int errors = 0;
+    for (const auto& line : logs.Lines()) {
+      if (line.rfind("[error] ", 0) != 0) continue;
+      ++errors;
+      EXPECT_EQ(line.rfind("[error] Setting \"svcUrl\": GET " + c.baseUrl + "/away: redirect to " + landing + " refused: ", 0),
+                0u)
+          << line;
+    }
+    EXPECT_EQ(errors, c.followed ? 0 : 1);
+  }
 }
 
 TEST_F(JsonWebRequestWrapperTest, TheErrorCarriesTheStatus) {

@@ -179,24 +179,38 @@ TEST(ConditionCheckingTest, AllRulesMustFitAndNoRulesFitEverybody) {
   EXPECT_FALSE(Fits(facts, {yes}, {eventYes, eventNo}));
 }
 
+// The first match of "(\d+(\.\d+(\.\d+)?)?)" anywhere in the text, however long.
 TEST(ConditionCheckingTest, TheVersionTextIsTheFirstRunOfUpToThreeNumbers) {
+  const std::string digits(200000, '7');
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1.2", "1.2.0"},         {"beta3", "3.0.0"},          {"1.2.3.4", "1.2.3"},   {"", "0.0.0"},
-      {"build 12 (1.4)", "12.0.0"}, {"v2.10.3-rc1", "2.10.3"}, {"no digits", "0.0.0"}, {"1..2", "1.0.0"},
-      {"1.2.", "1.2.0"},        {"007.08", "007.08.0"},      {".5", "5.0.0"},
+      {"1.2", "1.2.0"},
+      {"beta3", "3.0.0"},
+      {"1.2.3.4", "1.2.3"},
+      {"", "0.0.0"},
+      {"build 12 (1.4)", "12.0.0"},
+      {"v2.10.3-rc1", "2.10.3"},
+      {"no digits", "0.0.0"},
+      {"1.", "1.0.0"},
+      {"1..2", "1.0.0"},
+      {"1.2.", "1.2.0"},
+      {"1.2..3", "1.2.0"},
+      {"007.08", "007.08.0"},
+      {".5", "5.0.0"},
+      {"1.x.2", "1.0.0"},
+      {std::string(300, ' ') + "1.4", "1.4.0"},
+      {std::string(254, 'x') + "12.34.5", "12.34.5"},
+      {std::string(1000000, 'x') + "2.3", "2.3.0"},
+      {digits + "." + digits, digits + "." + digits + ".0"},
   };
   for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(BaseConditionChecker::GetCorrectVersionString(text), expected) << text;
+    EXPECT_EQ(BaseConditionChecker::GetCorrectVersionString(text), expected) << text.substr(0, 40);
   }
 }
 
-TEST(ConditionCheckingTest, AnOverlongVersionTextIsSearchedOnlyAtItsStart) {
-  // Long runs of digits made the regular expression engine recurse once per digit.
-  const std::string digits(200000, '7');
+TEST(ConditionCheckingTest, AVersionComponentBeyond32BitsFitsNoComparisonAndLogsNothing) {
   TestSupport::LogCapture log;
-  EXPECT_EQ(BaseConditionChecker::GetCorrectVersionString(digits), std::string(256, '7') + ".0.0");
-  EXPECT_EQ(BaseConditionChecker::GetCorrectVersionString(std::string(300, 'x') + "1.2"), "0.0.0");
-  EXPECT_FALSE(BaseConditionChecker::TestVersion(digits, "!=", {"1"}));
+  EXPECT_FALSE(BaseConditionChecker::TestVersion(std::string(200000, '7'), "!=", {"1"}));
+  EXPECT_FALSE(BaseConditionChecker::TestVersion("1", "=", {std::string(11, '9')}));
   EXPECT_TRUE(log.Lines().empty());
 }
 

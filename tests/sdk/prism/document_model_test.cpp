@@ -139,17 +139,18 @@ TEST(PrismDocumentTest, ExperimentsInsideRemoteConfigAreNotTheDocumentsExperimen
   EXPECT_EQ(ErrorOf(document), "experiments: missing");
 }
 
-TEST(PrismDocumentTest, AValueNestedTooDeeplyIsRefusedInsteadOfOverflowingTheStack) {
+TEST(PrismDocumentTest, AValueOfAnyDepthIsKeptAndReadAsText) {
+  constexpr size_t kDepth = 100000;
   Json deep = 1;
-  for (int i = 0; i < 100000; ++i) deep = Json::array({std::move(deep)});
+  for (size_t i = 0; i < kDepth; ++i) deep = Json::array({std::move(deep)});
   Json document = CompleteDocument();
   document["remote_config"]["parameters"][1]["value"] = std::move(deep);
-  EXPECT_EQ(ErrorOf(document), "remote_config.parameters[1].value: nested deeper than 100 levels");
-
-  Json allowed = 1;
-  for (int i = 0; i < 100; ++i) allowed = Json::array({std::move(allowed)});
-  document["remote_config"]["parameters"][1]["value"] = std::move(allowed);
-  EXPECT_EQ(ErrorOf(document), "no error");
+  ExperimentAssignments storage(true);
+  const KestrelSdk::Prism::DocumentResolution resolution =
+      ResolveDocument(document, PhoneFacts(), storage, [](float min, float) { return min; });
+  // Indented, the text would pass 16 MiB: it comes compact.
+  EXPECT_EQ(resolution.parameters[1].SelectedVariant().StringValue(),
+            std::string(kDepth, '[') + "1" + std::string(kDepth, ']'));
 }
 
 TEST(PrismDocumentTest, ABrokenLaterPartStoresNoExclusionOfAnEarlierExperiment) {

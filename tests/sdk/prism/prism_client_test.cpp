@@ -51,6 +51,12 @@ class PrismClientTest : public PrismTest::PrismServerFixture {
     return activation.Result();
   }
   size_t Fetches() { return RequestsTo(kConfigPath).size(); }
+  // Fetches without copying the document (a copy of a deep one would recurse in nlohmann).
+  void FetchOnly() {
+    Kiln::Task<Json> fetch = Prism::FetchConfig(3600);
+    Finish(fetch);
+    EXPECT_FALSE(fetch.IsFaulted());
+  }
 };
 
 TEST_F(PrismClientTest, FetchGetsTheDocumentWithTheBearerTokenAndCachesItIndentedWithItsTime) {
@@ -164,30 +170,61 @@ TEST_F(PrismClientTest, FirstLaunchWithoutNetworkFailsTheFetchAndTheActivationWi
   EXPECT_EQ(Stored("PRISM/FT"), "<none>");
 }
 
-TEST_F(PrismClientTest, ADocumentNestedTooDeepIsAFailedFetchAndTheOldCacheIsKept) {
-  // Deep enough that printing or copying it would overflow the stack.
-  constexpr int kDepth = 200000;
-  SetDocumentText(R"({"remote_config":)" + std::string(kDepth, '[') + std::string(kDepth, ']') + "}");
-  StartPrism();
-  StoreCache(DelayDocument(10), 7200s);
-  const std::string storedTime = Stored("PRISM/FT");
-  EXPECT_EQ(Fetch(), DelayDocument(10));
-  EXPECT_TRUE(logs.Contains("[error] GET " + server.Url(kConfigPath) + " answered a document nested deeper than " +
-                            std::to_string(KestrelSdk::Prism::DocumentElement::kMaxDocumentDepth) + " levels"));
-  EXPECT_EQ(Stored("PRISM/FT"), storedTime);
-  EXPECT_EQ(Activate().GetValue("interDelayAfterRewardInSeconds").LongValue(), 10);
+// A document whose parameter `key` has the value `value`, and `ignored` as a member the model
+// does not read; both are JSON texts, spliced into the document as they are.
+std::string DocumentTextWith(const std::string& value, const std::string& ignored) {
+  Json parameter = ParameterData("deep", "@VALUE@");
+  parameter["meta"] = "@IGNORED@";
+  std::string text = DocumentData({parameter, ParameterData("interDelayAfterRewardInSeconds", 10)}).dump();
+  text.replace(text.find("\"@VALUE@\""), 9, value);
+  text.replace(text.find("\"@IGNORED@\""), 11, ignored);
+  return text;
 }
 
-TEST_F(PrismClientTest, TheDeepestDocumentTheModelReadsIsFetchedAndActivated) {
-  // A variant parameter's value as deep as the model keeps sits at the deepest level allowed.
-  Json value = Json::array();
-  for (int level = 1; level < KestrelSdk::Prism::DocumentElement::kMaxStoredDepth; ++level) value = Json::array({value});
-  SetDocument(DocumentData({ParameterData("deep", 0)}, {},
-                           {ExperimentData(1, 100, {VariantData(1, 100, {VariantParameterData("deep", value)})})}));
+// `levels` arrays, one inside the other, around the number 1.
+std::string Nested(size_t levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
+
+TEST_F(PrismClientTest, AValidDocumentIsNeverRefusedForItsDepth) {
+  struct Case {
+    const char* what;
+    std::string text;
+    // The cached text and the value's text; nlohmann's own printer is safe at small depths. An
+    // indented text past 16 MiB (the indentation grows with the square of the depth) is compact.
+    std::string cached, valueText;
+  };
+  const std::string shallow = DocumentTextWith("7", Nested(150));
+  const std::string deepIgnored = DocumentTextWith("7", Nested(200000));
+  const std::string deepValue = DocumentTextWith(Nested(200000), "null");
+  const std::string deepishValue = DocumentTextWith(Nested(150), "null");
+  const Case cases[] = {
+      {"ignored member nested 150 levels", shallow, Json::parse(shallow).dump(2), "7"},
+      {"ignored member nested 200000 levels", deepIgnored, deepIgnored, "7"},
+      {"value nested 150 levels", deepishValue, Json::parse(deepishValue).dump(2), Json::parse(Nested(150)).dump(2)},
+      {"value nested 200000 levels", deepValue, deepValue, Nested(200000)},
+  };
   StartPrism();
-  Fetch();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine->Prefs().SetString("@KESTREL_SDK/PRISM/FT", "");
+    SetDocumentText(c.text);
+    FetchOnly();
+    EXPECT_EQ(Stored("PRISM/FC"), c.cached);
+    const PrismConfig config = Activate();
+    EXPECT_EQ(config.GetValue("deep").StringValue(), c.valueText);
+    EXPECT_EQ(config.GetValue("interDelayAfterRewardInSeconds").LongValue(), 10);
+  }
+}
+
+TEST_F(PrismClientTest, AnInvalidDeepDocumentIsCachedAsReceivedAndFailsTheActivation) {
+  const std::string text = R"({"remote_config":)" + Nested(200000) + "}";
+  SetDocumentText(text);
+  StartPrism();
+  FetchOnly();
+  EXPECT_EQ(Stored("PRISM/FC"), text);
   EXPECT_NE(Stored("PRISM/FT"), "<none>");
-  EXPECT_EQ(Activate().GetValue("deep").StringValue(), value.dump(2));
+  Kiln::Task<PrismConfig> activation = Prism::Activate();
+  Finish(activation);
+  EXPECT_EQ(FailureOf(activation), "remote_config: expected an object, found an array");
 }
 
 TEST_F(PrismClientTest, ADamagedCacheFailsTheActivationWithAnErrorNamingTheKey) {
@@ -195,8 +232,7 @@ TEST_F(PrismClientTest, ADamagedCacheFailsTheActivationWithAnErrorNamingTheKey) 
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{\"remote_config\": ", "Stored \"@KESTREL_SDK/PRISM/FC\" is not JSON ("},
       {"[1]", "Stored \"@KESTREL_SDK/PRISM/FC\" is not a JSON object"},
-      {"{\"a\":" + std::string(1000, '[') + std::string(1000, ']') + "}",
-       "Stored \"@KESTREL_SDK/PRISM/FC\" is nested deeper than 107 levels"},
+      {"{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}", "remote_config: missing"},
   };
   for (const auto& [text, message] : cases) {
     engine->Prefs().SetString("@KESTREL_SDK/PRISM/FC", text);

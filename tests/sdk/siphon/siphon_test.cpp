@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "sdk/siphon/siphon_storage.h"
 #include "collector_fixture.h"
+#include "support/self_signed_certificate.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -294,6 +297,63 @@ TEST_F(SiphonUploadTest, AnAddressThatWouldCarryTheTokenInTheClearIsRefusedAndTh
   EXPECT_EQ(QueuedEventNames(), std::vector<std::string>{"kept"});
   EXPECT_NE(Stored("SIPHON/ED").find("\"kept\""), std::string::npos);
   ExpectTokenNeverLogged();
+}
+
+// The collector's answers redirect elsewhere: to plain HTTP, or to another HTTPS origin.
+TEST_F(SiphonUploadTest, ARedirectOffTheCollectorsOriginIsAFailedUploadAndNothingIsSentThere) {
+  TestSupport::TempDir dir;
+  const TestSupport::SelfSignedCertificate certificate(dir.Path());
+  engine.TrustOnly(certificate.certificatePath);
+  std::atomic<int> arrivals = 0;
+  TestSupport::LocalHttpServer plainTarget;
+  TestSupport::LocalHttpServer secureTarget(certificate);
+  for (TestSupport::LocalHttpServer* target : {&plainTarget, &secureTarget}) {
+    target->Server().Post(R"(/collector/.*)", [&](const httplib::Request&, httplib::Response& res) {
+      ++arrivals;
+      res.set_content("{}", "application/json");
+    });
+    target->Start();
+  }
+  std::vector<std::string> tracked;
+  for (TestSupport::LocalHttpServer* target : {&plainTarget, &secureTarget}) {
+    SCOPED_TRACE(target->Url(""));
+    logs.Clear();
+    TestSupport::LocalHttpServer collector(certificate);
+    collector.Server().Post(R"(/collector/.*)", [&](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(target->Url(req.path), 307);
+    });
+    collector.Start();
+    settings.siphonBaseUrl = collector.Url("");
+    StartSiphon();
+    tracked.push_back("to " + target->Url(""));
+    Siphon::TrackEvent(tracked.back(), nullptr);
+    AdvanceMs(Siphon::PauseAfterPassMs(Siphon::CollectingErrorsCounter()) + 10);
+    ASSERT_TRUE(PassDone());
+
+    // The queues stay, across runs as well.
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_EQ(QueuedEventNames(), tracked);
+    EXPECT_FALSE(SiphonStorage::UserProps().Empty());
+    EXPECT_EQ(Siphon::CollectingErrorsCounter(), 2);
+    const std::string refused = " failed: redirect to " + target->Url("/collector/");
+    int infos = 0;
+    int errors = 0;
+    for (const auto& line : logs.Lines()) {
+      infos += line.rfind("[info] POST " + collector.Url("/collector/"), 0) == 0 && line.find(refused) != std::string::npos;
+      if (line.rfind("[error]", 0) == 0) {
+        ++errors;
+        EXPECT_EQ(line.rfind("[error] Setting \"siphonBaseUrl\": POST " + collector.Url("/collector/"), 0), 0u) << line;
+        EXPECT_NE(line.find(": redirect to " + target->Url("/collector/")), std::string::npos) << line;
+      }
+    }
+    // Each failed job: the first pass has the user properties (and the events left by the run
+    // before), the second both jobs.
+    const int firstPassJobs = tracked.size() > 1 ? 2 : 1;
+    EXPECT_EQ(infos, firstPassJobs + 2);
+    EXPECT_EQ(errors, 1);
+    ExpectTokenNeverLogged();
+    EndSdk();
+  }
 }
 
 TEST_F(SiphonUploadTest, ASecondInitializeOnlyWarnsAndRunsNoSecondLoop) {

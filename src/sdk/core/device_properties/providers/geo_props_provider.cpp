@@ -1,8 +1,10 @@
 #include "sdk/core/device_properties/providers/geo_props_provider.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/json/json_tree.h"
 
 namespace KestrelSdk::Core::DeviceProperties::Providers {
 namespace {
@@ -16,17 +18,24 @@ std::optional<std::string> MemberText(const Utils::Json& object, const char* nam
 
 GeoPropsProvider::GeoPropsProvider(Kiln::HttpClient& http, std::string endpoint, long timeoutMs)
     : _requestWrapper(http) {
-  _requestWrapper.SetBaseUrl(std::move(endpoint)).SetTimeoutMs(timeoutMs);
+  _requestWrapper.SetBaseUrl(std::move(endpoint), "geoIpBaseUrl").SetTimeoutMs(timeoutMs);
 }
 
 Kiln::Task<void> GeoPropsProvider::CollectProps() {
   try {
-    const Utils::Json answer = co_await _requestWrapper.Get("");
-    _country = MemberText(answer, "countryCode");
-    _city = MemberText(answer, "city");
+    GeoValues values = ReadAnswer(co_await _requestWrapper.Get(""));
+    _country = std::move(values.country);
+    _city = std::move(values.city);
   } catch (const std::exception& error) {
     Kiln::Log::Info(std::string("Geo lookup failed: ") + error.what());
   }
+}
+
+GeoPropsProvider::GeoValues GeoPropsProvider::ReadAnswer(const Utils::Json& answer) {
+  if (Kiln::JsonDepth(answer) > kMaxAnswerDepth) {
+    throw std::runtime_error("the answer is nested deeper than " + std::to_string(kMaxAnswerDepth) + " levels");
+  }
+  return {MemberText(answer, "countryCode"), MemberText(answer, "city")};
 }
 
 }  // namespace KestrelSdk::Core::DeviceProperties::Providers

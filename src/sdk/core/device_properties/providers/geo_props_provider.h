@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -12,12 +13,24 @@ namespace KestrelSdk::Core::DeviceProperties::Providers {
 // endpoint (members "countryCode" and "city").
 class GeoPropsProvider {
  public:
+  // The values an answer gives; absent when the member is missing or null.
+  struct GeoValues {
+    std::optional<std::string> country;
+    std::optional<std::string> city;
+  };
+  // The geo service is plain HTTP: anyone on the way can answer. Deeper answers are refused.
+  static constexpr size_t kMaxAnswerDepth = 64;
+
   // `endpoint` is the full URL of the JSON endpoint; the lookup fails after `timeoutMs`.
   GeoPropsProvider(Kiln::HttpClient& http, std::string endpoint, long timeoutMs);
 
   // Never fails: a failed lookup is logged and leaves both values absent. The provider must live
   // until the task has finished.
   Kiln::Task<void> CollectProps();
+
+  // "countryCode" and "city" of an answer: a string as it is, another value as its compact JSON
+  // text. Throws std::runtime_error when the answer nests more than kMaxAnswerDepth levels.
+  static GeoValues ReadAnswer(const Utils::Json& answer);
 
   const std::optional<std::string>& Country() const { return _country; }
   const std::optional<std::string>& City() const { return _city; }

@@ -6,9 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
-#include <regex>
 
-#include "platform/core/log.h"
 #include "sdk/prism/ascii_text.h"
 
 namespace KestrelSdk::Prism::Conditions::Checkers {
@@ -90,24 +88,21 @@ bool BaseConditionChecker::TestVersion(const std::string& propValue, const std::
 }
 
 std::string BaseConditionChecker::GetCorrectVersionString(const std::string& versionString) {
+  // The first match of "(\d+(\.\d+(\.\d+)?)?)": the first run of digits, then up to twice a
+  // "." with a digit after it and the run of digits that follows, in one pass over the text.
   std::array<std::string, 3> parts{"0", "0", "0"};
-  // The regex engine recurses once per matched character, so overlong texts are cut first.
-  const auto end = versionString.begin() + static_cast<std::ptrdiff_t>(std::min(versionString.size(), kMaxVersionText));
-  try {
-    static const std::regex kVersionPattern(R"((\d+(\.\d+(\.\d+)?)?))");
-    std::smatch match;
-    if (std::regex_search(versionString.begin(), end, match, kVersionPattern)) {
-      const std::string found = match.str(1);
-      size_t start = 0;
-      for (std::string& part : parts) {
-        const size_t dot = found.find('.', start);
-        part = found.substr(start, dot - start);
-        if (dot == std::string::npos) break;
-        start = dot + 1;
-      }
+  const size_t size = versionString.size();
+  const auto isDigit = [&](size_t at) { return at < size && versionString[at] >= '0' && versionString[at] <= '9'; };
+  size_t position = 0;
+  while (position < size && !isDigit(position)) ++position;
+  if (position < size) {
+    for (std::string& part : parts) {
+      const size_t start = position;
+      while (isDigit(position)) ++position;
+      part = versionString.substr(start, position - start);
+      if (position >= size || versionString[position] != '.' || !isDigit(position + 1)) break;
+      ++position;
     }
-  } catch (const std::regex_error& error) {
-    Kiln::Log::Warning(std::string("Prism: no version read from a text: ") + error.what());
   }
   return parts[0] + "." + parts[1] + "." + parts[2];
 }

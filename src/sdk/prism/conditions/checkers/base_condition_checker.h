@@ -26,11 +26,9 @@ class BaseConditionChecker {
   static bool TestVersion(const std::string& propValue, const std::string& condition,
                           const std::vector<std::string>& conditionValues);
   // "major.minor.build" from the first run of up to three dot-separated numbers in the text
-  // ("1.2" → "1.2.0", "beta3" → "3.0.0", "1.2.3.4" → "1.2.3"); "0.0.0" when there is none.
-  // Only the first kMaxVersionText characters are searched.
+  // ("1.2" → "1.2.0", "beta3" → "3.0.0", "1.2.3.4" → "1.2.3", "1." → "1.0.0"); "0.0.0" when there
+  // is none. One pass over the whole text.
   static std::string GetCorrectVersionString(const std::string& versionString);
-
-  static constexpr size_t kMaxVersionText = 256;
 
  protected:
   BaseConditionChecker() = default;
