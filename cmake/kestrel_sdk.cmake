@@ -26,6 +26,7 @@ set(KESTREL_SDK_LIBRARIES
   cb_sdk_core Core kestrel-core
   cb_vendor_advertising_id KilnAdvertisingId kiln-advertising-id
   cb_http KilnHttp kiln-http
+  cb_json KilnJson kiln-json
   cb_prefs KilnPrefs kiln-prefs
   cb_async KilnAsync kiln-async
   cb_core KilnCore kiln-core)
@@ -45,6 +46,7 @@ set(KESTREL_SDK_HEADERS
   platform/http/http_client.h
   platform/http/http_request.h
   platform/http/http_response.h
+  platform/json/json_writer.h
   platform/prefs/preference_store.h
   platform/prefs/preference_store_error.h
   sdk/core/host_loop.h
