@@ -136,6 +136,7 @@ int Run(const App::CommandLine& line) {
     options.render.windowHeight = options.render.logicalHeight;
   }
   Kiln::Engine engine(options);
+  Log::Info("Random seed " + std::to_string(engine.Seed()) + " (--seed replays this run)");
   App::ConfigsInstaller configs = App::ConfigsInstaller::Load(Kiln::AssetFiles::Root(), engine.Audio());
   App::RegisterScenes(engine.Scenes());
 

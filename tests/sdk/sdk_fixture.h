@@ -87,6 +87,11 @@ class SdkFixture : public ::testing::Test {
     EndSdk();
     engine.Restart();
   }
+  // Another device: the SDK's run ends, a new installation starts (the same device facts).
+  void FreshInstall() {
+    EndSdk();
+    engine.FreshInstall();
+  }
 
   // Zero-time frames until `done` holds (HTTP answers come in real time); false after ~5 s.
   bool PumpUntil(const std::function<bool()>& done) {
