@@ -126,6 +126,9 @@ int Run(const App::CommandLine& line) {
   options.applicationVersion = CB_APP_VERSION;
   options.quitDrainSeconds = settings.quitDrainSeconds;
   options.http.caBundlePath = settings.caBundlePath;
+  // A stepped run is a function of the binary, the seed and the input: no answer may arrive in a
+  // frame that depends on the network's or the machine's speed.
+  options.http.waitForAnswers = options.steppedClock;
   // Headless runs draw only the frames a screenshot is asked for, at the full logical size.
   options.renderer = !line.headless || !line.screenshots.empty();
   options.render.headless = line.headless;
@@ -204,9 +207,8 @@ int Run(const App::CommandLine& line) {
       if (handedOver && at == frame + 1) engine.Render().RequestScreenshot(shot.file);
     }
     if (options.steppedClock) {
+      // Each stepped frame waits for the answers and loads it needs: no race with the network.
       engine.RunFrame(1.0 / kDefaultFrameRate);
-      // While the bootstrap waits on the network, stepped time does not race ahead of it.
-      if (!handedOver) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } else {
       engine.RunFrame();
       int rate = engine.Loop().TargetFrameRate() > 0 ? engine.Loop().TargetFrameRate() : kDefaultFrameRate;
