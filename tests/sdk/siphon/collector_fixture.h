@@ -94,13 +94,17 @@ class CollectorFixture : public SdkTest::SdkFixture {
     StartKestrel();
     KestrelSdk::Siphon::Siphon::Initialize();
     ASSERT_TRUE(PumpUntil([&] { return engine->Http().PendingCount() == 0; }));
-    Settle(5);
+    FinishAnswered();
   }
   // Waits for the requests of a pass to be answered.
   bool PassDone() {
     bool done = PumpUntil([&] { return engine->Http().PendingCount() == 0; });
-    Settle(5);
+    FinishAnswered();
     return done;
+  }
+  // A few zero-time frames, in which the tasks that the answers resumed run to their end.
+  void FinishAnswered() {
+    for (int i = 0; i < 5; ++i) engine->RunFrame(0.0);
   }
 
  private:
