@@ -185,7 +185,7 @@ int Run(const App::CommandLine& line) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point deadline = Clock::now();
   // Frames are counted, for --frames and --screenshot-frame, from the game's first screen on:
-  // the bootstrap waits on the network in real time, so the frames it takes vary from run to run.
+  // in real time (a window, --realtime) the frames the bootstrap's network waits take vary.
   // Should it never hand over, counting starts once it has taken as many frames as were asked for.
   const std::string bootstrapScene = App::AvalibleScenes::ScenesNamesMap().at(App::Scene::Bootstrap);
   bool handedOver = false;

@@ -6,6 +6,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Kiln {
@@ -52,16 +53,16 @@ class Random {
   }
   // The stream of `consumer`, derived from the seed and the consumer's name. The gameplay's is
   // seeded with the run's seed itself, so the showers a seed gives stay what they were.
-  static RandomStream& Stream(const std::string& consumer) {
+  static RandomStream& Stream(std::string_view consumer) {
     auto& streams = State().streams;
     auto found = streams.find(consumer);
     if (found != streams.end()) return found->second;
     const uint64_t seed = State().seed;
-    if (consumer == kGameplay) return streams.emplace(consumer, RandomStream(seed)).first->second;
+    if (consumer == kGameplay) return streams.emplace(std::string(consumer), RandomStream(seed)).first->second;
     const uint64_t name = NameHash(consumer);
     std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32),
                            static_cast<uint32_t>(name), static_cast<uint32_t>(name >> 32)};
-    return streams.emplace(consumer, RandomStream(sequence)).first->second;
+    return streams.emplace(std::string(consumer), RandomStream(sequence)).first->second;
   }
 
   static float Range(float min, float max) { return Stream(kGameplay).Range(min, max); }
@@ -71,14 +72,14 @@ class Random {
  private:
   struct Streams {
     uint64_t seed = SeedFromEntropy();
-    std::map<std::string, RandomStream> streams;
+    std::map<std::string, RandomStream, std::less<>> streams;
   };
   static Streams& State() {
     static Streams state;
     return state;
   }
   // FNV-1a: the same on every platform and build, unlike std::hash.
-  static uint64_t NameHash(const std::string& name) {
+  static uint64_t NameHash(std::string_view name) {
     uint64_t hash = 0xcbf29ce484222325ull;
     for (unsigned char c : name) hash = (hash ^ c) * 0x100000001b3ull;
     return hash;
