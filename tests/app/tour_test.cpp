@@ -101,7 +101,10 @@ Tour PlayTour(const fs::path& folder) {
   tour.exitCode = run.exitCode;
   for (const char* picture : kPictures) tour.pictures.push_back(ReadFile(folder / "pictures" / (std::string(picture) + ".png")));
   // The pictures' folder is named in the log; each run has its own.
-  tour.log = std::regex_replace(ReadFile(folder / "data" / "log"), std::regex(folder.string()), "<folder>");
+  tour.log = ReadFile(folder / "data" / "log");
+  for (size_t at; (at = tour.log.find(folder.string())) != std::string::npos;) {
+    tour.log.replace(at, folder.string().size(), "<folder>");
+  }
   tour.stored = StoredValues(folder / "data" / "preferences.db");
   return tour;
 }
