@@ -95,7 +95,7 @@ std::string CommandLine::Usage() {
       "  --settings FILE      settings file (default: assets/settings.json)\n"
       "  --headless           no window, no sound; a stepped clock of 1/60 s per frame\n"
       "  --frames N           quit after N frames (default: run until interrupted)\n"
-      "  --seed N             seed of the random numbers (default 1)\n"
+      "  --seed N             seed of the random numbers, to replay a run (default: drawn at start, logged)\n"
       "  --log-level LEVEL    info, warning or error (default info)\n"
       "  --realtime           headless frames paced at 60 per second on the real clock\n"
       "  --level N            start level N (zero-based) at once\n"

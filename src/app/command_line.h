@@ -24,7 +24,8 @@ struct CommandLine {
   bool headless = false;
   // Frames to run before quitting; none: until interrupted.
   std::optional<int64_t> frames;
-  uint64_t seed = 1;
+  // Absent: drawn from entropy at start-up (and logged).
+  std::optional<uint64_t> seed;
   Kiln::LogLevel logLevel = Kiln::LogLevel::Info;
   bool realtime = false;
   // Starts this level (zero-based index) at once instead of waiting in the bootstrap scene.

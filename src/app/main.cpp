@@ -124,6 +124,9 @@ int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
   options.applicationVersion = CB_APP_VERSION;
   options.quitDrainSeconds = settings.quitDrainSeconds;
   options.http.caBundlePath = settings.caBundlePath;
+  // A stepped run is a function of the binary, the seed and the input: no answer may arrive in a
+  // frame that depends on the network's or the machine's speed.
+  options.http.waitForAnswers = options.steppedClock;
   // Headless runs draw only the frames a screenshot is asked for, at the full logical size.
   options.renderer = !line.headless || !line.screenshots.empty();
   options.render.headless = line.headless;
@@ -134,6 +137,7 @@ int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
     options.render.windowHeight = options.render.logicalHeight;
   }
   Kiln::Engine engine(options);
+  Log::Info("Random seed " + std::to_string(engine.Seed()) + " (--seed replays this run)");
   App::ConfigsInstaller configs = App::ConfigsInstaller::Load(Kiln::AssetFiles::Root(), engine.Audio());
   App::RegisterScenes(engine.Scenes());
 
@@ -179,7 +183,7 @@ int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
   using Clock = std::chrono::steady_clock;
   Clock::time_point deadline = Clock::now();
   // Frames are counted, for --frames and --screenshot-frame, from the game's first screen on:
-  // the bootstrap waits on the network in real time, so the frames it takes vary from run to run.
+  // in real time (a window, --realtime) the frames the bootstrap's network waits take vary.
   // Should it never hand over, counting starts once it has taken as many frames as were asked for.
   const std::string bootstrapScene = App::AvalibleScenes::ScenesNamesMap().at(App::Scene::Bootstrap);
   bool handedOver = false;
@@ -201,9 +205,8 @@ int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
       if (handedOver && at == frame + 1) engine.Render().RequestScreenshot(shot.file);
     }
     if (options.steppedClock) {
+      // Each stepped frame waits for the answers and loads it needs: no race with the network.
       engine.RunFrame(1.0 / kDefaultFrameRate);
-      // While the bootstrap waits on the network, stepped time does not race ahead of it.
-      if (!handedOver) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } else {
       engine.RunFrame();
       int rate = engine.Loop().TargetFrameRate() > 0 ? engine.Loop().TargetFrameRate() : kDefaultFrameRate;

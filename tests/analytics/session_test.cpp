@@ -252,7 +252,10 @@ TEST(SystemDeviceClockTest, TheOffsetIsTheZonesAtThatInstant) {
     unsetenv("TZ");
   }
   tzset();
-  EXPECT_LE(abs(clock.Now() - floor<milliseconds>(system_clock::now())), 1s);
+  const auto before = floor<milliseconds>(system_clock::now());
+  const auto now = clock.Now();
+  EXPECT_LE(before, now);
+  EXPECT_LE(now, system_clock::now());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ TEST(CommandLineTest, ReadsEveryFlag) {
   EXPECT_EQ(line.settings.at("probeUrl"), "http://x");
   EXPECT_EQ(line.settings.at("quitDrainSeconds"), "0.5");
   EXPECT_FALSE(CommandLine::Parse({}).frames.has_value());
+  EXPECT_FALSE(CommandLine::Parse({}).seed.has_value());  // drawn at start-up
 }
 
 TEST(CommandLineTest, BadFlagsNameTheProblem) {

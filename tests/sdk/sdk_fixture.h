@@ -38,6 +38,7 @@ inline KestrelSdk::Core::DeviceProperties::DeviceFacts TestFacts() {
 class SdkFixture : public ::testing::Test {
  protected:
   static constexpr const char* kToken = "secret-token-7f3a";
+  static constexpr int kTimeoutMs = 2000;
 
   void SetUp() override {
     Kiln::AdvertisingId::AdvertisingIdClient::Reset();
@@ -47,8 +48,10 @@ class SdkFixture : public ::testing::Test {
     settings.siphonBaseUrl = server.Url("");
     settings.prismBaseUrl = server.Url("");
     settings.geoIpBaseUrl = server.Url("/geo");
-    settings.geoIpTimeoutMs = 300;
-    settings.requestTimeoutMs = 300;
+    // Time-outs that a busy machine's answers still meet, and that the servers which stall
+    // (for 5 s) still overrun.
+    settings.geoIpTimeoutMs = kTimeoutMs;
+    settings.requestTimeoutMs = kTimeoutMs;
   }
   void TearDown() override {
     EndSdk();
@@ -86,6 +89,11 @@ class SdkFixture : public ::testing::Test {
   void Restart() {
     EndSdk();
     engine.Restart();
+  }
+  // Another device: the SDK's run ends, a new installation starts (the same device facts).
+  void FreshInstall() {
+    EndSdk();
+    engine.FreshInstall();
   }
 
   // Zero-time frames until `done` holds (HTTP answers come in real time); false after ~5 s.

@@ -24,7 +24,10 @@ class AppStateServiceTest : public ::testing::Test {
   AppStateServiceTest() {
     server.Server().Get("/status", [this](const httplib::Request&, httplib::Response& res) {
       ++probes;
-      if (stall) server.Stall(10s);
+      if (stall) {
+        server.Stall(10s);
+        stallAnswered = true;
+      }
       res.status = status;
     });
     server.Start();
@@ -55,6 +58,7 @@ class AppStateServiceTest : public ::testing::Test {
   TestSupport::LocalHttpServer server;
   std::atomic<int> status{200};
   std::atomic<bool> stall{false};
+  std::atomic<bool> stallAnswered{false};
   std::atomic<int> probes{0};
   std::vector<std::string> signals;
   std::vector<Kiln::Subscription> _subscriptions;
@@ -81,9 +85,8 @@ TEST_F(AppStateServiceTest, AStalledFirstTestHoldsTheStartForItsTimeOutOnly) {
   stall = true;
   auto service = Compose();
   Kiln::Task<void> bootstrap = service->Bootstrap();
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(TestSupport::RunFramesUntil(*engine, [&] { return bootstrap.IsCompleted(); }, 8s));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 6s);  // 3 s of time-out, never the 10 s stall
+  ASSERT_TRUE(TestSupport::RunFramesUntil(*engine, [&] { return bootstrap.IsCompleted(); }));
+  EXPECT_FALSE(stallAnswered);  // the probe's time-out ended the start, not the stalled answer
   EXPECT_FALSE(service->HasNetworkConnection());
   service->LateDispose();
 }

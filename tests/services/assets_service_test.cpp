@@ -18,6 +18,8 @@ using Kiln::GameObject;
 using Services::Assets::AssetsService;
 using Container = Services::Assets::Containers::AssetContainer<AssetReference, GameObject>;
 
+constexpr double kFrame = 1.0 / 60.0;
+
 struct Marker {
   int value = 7;
 };
@@ -114,8 +116,9 @@ TEST_F(AssetsServiceTest, FailedLoadsAreRetriedAfterGrowingPausesThatASuccessRes
   };
   awaitFailures(3);
   ASSERT_EQ(failures.size(), 3u);
-  EXPECT_NEAR(failures[1] - failures[0], 2.0, 0.1);
-  EXPECT_NEAR(failures[2] - failures[1], 4.0, 0.1);
+  // Each pause, then the one frame in which the load fails again, on the stepped clock.
+  EXPECT_NEAR(failures[1] - failures[0], 2.0 + kFrame, 1e-6);
+  EXPECT_NEAR(failures[2] - failures[1], 4.0 + kFrame, 1e-6);
   EXPECT_TRUE(log.Lines()[2].starts_with("[error] Cannot load asset [templates/later.json]: asset \"templates/later.json\": cannot be read"))
       << log.Lines()[2];
   EXPECT_TRUE(log.Lines()[2].ends_with("; trying again in 8 s")) << log.Lines()[2];

@@ -23,4 +23,15 @@ inline bool RunFramesUntil(Kiln::Engine& engine, const std::function<bool()>& co
   return true;
 }
 
+// Runs frames of `frameSeconds` until `condition` holds or `limitSeconds` of stepped time have
+// passed, and says whether it holds: for work the frames themselves bring to its end, such as
+// asset loads, whose worker each stepped frame waits for.
+inline bool RunSteppedFramesUntil(Kiln::Engine& engine, const std::function<bool()>& condition,
+                                  double limitSeconds = 60.0, double frameSeconds = 1.0 / 60.0) {
+  for (double passed = 0.0; !condition() && passed < limitSeconds; passed += frameSeconds) {
+    engine.RunFrame(frameSeconds);
+  }
+  return condition();
+}
+
 }  // namespace TestSupport

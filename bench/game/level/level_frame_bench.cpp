@@ -33,6 +33,7 @@ class LevelWithBalls {
     options.dataDir = _folder.Path();
     options.renderer = draw;
     options.render.headless = true;
+    options.seed = 1;  // the same showers in every benchmark
     _engine = std::make_unique<Kiln::Engine>(options);
     Kiln::Container& project = _engine->ProjectContainer();
     project.BindInstance(std::make_shared<App::SceneLoader>(_engine->Scenes()));

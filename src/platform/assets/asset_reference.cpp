@@ -1,5 +1,6 @@
 #include "platform/assets/asset_reference.h"
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <variant>
@@ -30,6 +31,7 @@ using Decoded = std::variant<std::monostate, nlohmann::json, std::shared_ptr<Aud
 // Shared by the worker and the loading task: a load whose task was cancelled still finishes.
 struct LoadJob {
   std::mutex mutex;
+  std::condition_variable finished;
   bool done = false;
   Decoded decoded;
   std::string error;
@@ -37,6 +39,10 @@ struct LoadJob {
   bool IsDone() {
     std::lock_guard lock(mutex);
     return done;
+  }
+  void WaitDone() {
+    std::unique_lock lock(mutex);
+    finished.wait(lock, [this] { return done; });
   }
 };
 
@@ -96,14 +102,17 @@ Task<void> AssetReference::Load() {
       job->error = std::move(error);
       job->done = true;
     }
+    job->finished.notify_all();
     // SDL keeps its error text per thread; this thread is not SDL's, so it frees its own.
     SDL_TLSCleanup();
   }).detach();
   // The result is picked up by the frame loop, in a later frame than the call however fast the
-  // worker is, so a load behaves the same on every machine.
-  do {
-    co_await NextFrame();
-  } while (!job->IsDone());
+  // worker is. On the stepped clock it is always the next frame, which waits for the worker if
+  // need be: how busy the machine is must not decide the frame in which the asset arrives.
+  const bool stepped = Engine::HasCurrent() && Engine::Current().Options().steppedClock;
+  co_await NextFrame();
+  if (stepped) job->WaitDone();
+  while (!job->IsDone()) co_await NextFrame();
 
   // Back on the main thread: build what lives in the engine, unless a load that ran at the
   // same time holds the asset already.

@@ -32,7 +32,8 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   if (error) {
     throw std::runtime_error("cannot create data folder " + _options.dataDir.string() + ": " + error.message());
   }
-  Random::Seed(_options.seed);
+  _seed = _options.seed ? *_options.seed : Random::SeedFromEntropy();
+  Random::Seed(_seed);
   _prefs = PreferenceStore::Open(_options.dataDir / kPreferenceFileName);
 
   if (_options.steppedClock) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,8 @@ struct EngineOptions {
   bool steppedClock = true;
   // Opens the real audio output; otherwise audio runs silent (all calls still work).
   bool audioOutput = false;
-  uint64_t seed = 1;
+  // The run's random seed; absent: drawn from entropy. Logged at start-up, so a run can be replayed.
+  std::optional<uint64_t> seed;
   // After the quit notification, frames run on for at most this long (clock seconds: real time
   // in the game) so that flushes started at quit can finish.
   double quitDrainSeconds = 2.0;
@@ -85,6 +87,8 @@ class Engine {
   const std::shared_ptr<AudioSystem>& Audio() { return _audio; }
   const EngineOptions& Options() const { return _options; }
   const std::string& ApplicationVersion() const { return _options.applicationVersion; }
+  // The run's random seed, given or drawn.
+  uint64_t Seed() const { return _seed; }
 
   // One frame; with the stepped clock the clock first moves by `seconds`.
   void RunFrame(double seconds = 1.0 / 60.0);
@@ -115,6 +119,7 @@ class Engine {
   void EndDrain(const char* how);
 
   EngineOptions _options;
+  uint64_t _seed = 0;
   std::unique_ptr<IClock> _clock;
   SteppedClock* _stepped = nullptr;
   std::unique_ptr<PreferenceStore> _prefs;

@@ -13,6 +13,8 @@ namespace Kiln {
 namespace {
 
 constexpr long kMaxRedirects = 5;
+// How long one wait for the answers in flight sleeps at most before curl looks again.
+constexpr int kWaitSliceMs = 100;
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -269,13 +271,21 @@ void HttpClient::Poll() {
 
   int running = 0;
   curl_multi_perform(_multi, &running);
+  while (_options.waitForAnswers && running > 0) {
+    curl_multi_poll(_multi, nullptr, 0, kWaitSliceMs, nullptr);
+    curl_multi_perform(_multi, &running);
+  }
+  // Transfers that ended by this Poll() are delivered in the order they were sent, not in the
+  // order the network happened to finish them.
+  std::map<RequestId, std::pair<Transfer*, CURLcode>> ended;
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     Transfer* transfer = nullptr;
     curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
-    Finish(*transfer, message->data.result);
+    ended.emplace(transfer->id, std::make_pair(transfer, message->data.result));
   }
+  for (const auto& [id, end] : ended) Finish(*end.first, end.second);
 
   // Only what is ready now; anything queued by the callbacks below waits for the next Poll().
   for (size_t count = _ready.size(); count > 0 && !_ready.empty(); --count) {

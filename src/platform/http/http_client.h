@@ -21,6 +21,11 @@ struct HttpClientOptions {
   // A PEM file of the certificate authorities TLS peers are verified against, for platforms
   // without a system store (Android); empty: the system store.
   std::string caBundlePath;
+  // Each Poll() first waits until every transfer in flight has its answer or its time-out, so
+  // that the frame in which an answer arrives never depends on how fast the network or the
+  // machine is (the game's runs on a stepped clock). Off, a request stays in flight over as
+  // many frames as the network takes.
+  bool waitForAnswers = false;
 };
 
 // HTTP client over libcurl's multi interface for the single-threaded frame loop. Nothing

@@ -17,12 +17,16 @@ struct DocumentResolution {
   Resolvers::Experiments::SelectedVariants selected;
 };
 
+// Prism's own stream of the run's random numbers: its draws come after the network answered, and
+// so must never shift the numbers the game draws.
+inline float PrismRandomRange(float min, float max) { return Kiln::Random::Stream("prism").Range(min, max); }
+
 // Builds the parameters, conditions and experiments of a Prism document, then resolves the
 // parameters: conditions by priority first, experiments on top. Everything is built and checked
 // before anything is resolved, so a broken document (PrismDocumentError naming the member) fails
 // before any exclusion is stored.
 DocumentResolution ResolveDocument(const Json& document, const Conditions::IConditionContext& context,
                                    Resolvers::Experiments::IExperimentsStorage& storage,
-                                   const Resolvers::Experiments::RandomRange& random = Kiln::Random::Range);
+                                   const Resolvers::Experiments::RandomRange& random = PrismRandomRange);
 
 }  // namespace KestrelSdk::Prism

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <chrono>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "platform/assets/asset_files.h"
 #include "support/run_frames_until.h"
@@ -12,7 +10,7 @@
 
 namespace TestSupport {
 
-// An assets folder of the test's own, and frames paced in real time for loads on the worker.
+// An assets folder of the test's own, and frames run until a load or a wait is over.
 class AssetFixture {
  public:
   AssetFixture() : _previousRoot(Kiln::AssetFiles::Root()) { Kiln::AssetFiles::SetRoot(_assets.Path()); }
@@ -24,7 +22,7 @@ class AssetFixture {
   }
   void Remove(const std::string& relative) { std::filesystem::remove(_assets.Path() / relative); }
 
-  void RunUntil(const std::function<bool()>& done) { RunFramesUntil(*engine, done); }
+  void RunUntil(const std::function<bool()>& done) { RunSteppedFramesUntil(*engine, done); }
 
   TestEngine engine;
 

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
 #include "platform/assets/asset_error.h"
+#include "platform/assets/asset_files.h"
 #include "platform/assets/object_template_reader.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/render/sprite_renderer.h"
@@ -72,6 +79,23 @@ TEST_F(AssetReferenceTest, AnObjectTemplateLoadsWithoutBlockingTheFrameAndInstan
   EXPECT_EQ(GameObject::Find("Coin"), nullptr);
   reference.ReleaseAsset();
   EXPECT_FALSE(reference.IsLoaded());
+}
+
+TEST_F(AssetReferenceTest, OnTheSteppedClockALoadEndsInTheNextFrameHoweverSlowTheWorker) {
+  // A pipe in place of the file: the worker's read waits until the writer has come and gone.
+  const std::filesystem::path pipe = Kiln::AssetFiles::Resolve("templates/pipe.json");
+  std::filesystem::create_directories(pipe.parent_path());
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::ofstream(pipe) << kCoin;
+  });
+  AssetReference reference("templates/pipe.json");
+  Kiln::Task<std::shared_ptr<GameObject>> load = reference.LoadAssetAsync<GameObject>();
+  EXPECT_FALSE(load.IsCompleted());
+  engine->RunFrame();
+  EXPECT_TRUE(load.IsCompleted());
+  writer.join();
 }
 
 TEST_F(AssetReferenceTest, ASoundLoadsAsAClip) {

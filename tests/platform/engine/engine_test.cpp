@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 
 #include "platform/async/awaitables.h"
+#include "platform/core/random.h"
 #include "platform/http/http_awaitable.h"
 #include "support/local_http_server.h"
 #include "support/run_frames_until.h"
@@ -37,6 +39,23 @@ TEST(EngineTest, PreferencesSurviveARestartAndFramesAdvanceGameTime) {
   EXPECT_EQ(engine->Loop().Time().frameCount, 120u);
   engine.Restart();
   EXPECT_EQ(engine->Prefs().GetInt("level_index"), 4);
+}
+
+TEST(EngineTest, EveryStartDrawsItsRandomSeedUnlessOneIsGiven) {
+  TestSupport::TempDir dir;
+  EngineOptions options;
+  options.dataDir = dir.Path();
+  std::set<uint64_t> seeds;
+  for (int start = 0; start < 3; ++start) {
+    Engine engine(options);
+    EXPECT_EQ(Kiln::Random::CurrentSeed(), engine.Seed());
+    seeds.insert(engine.Seed());
+  }
+  EXPECT_EQ(seeds.size(), 3u);
+  options.seed = 1234;
+  Engine given(options);
+  EXPECT_EQ(given.Seed(), 1234u);
+  EXPECT_EQ(Kiln::Random::CurrentSeed(), 1234u);
 }
 
 TEST(EngineTest, ShutdownDestroysTasksStillWaiting) {

@@ -69,6 +69,10 @@ class HttpClientTest : public ::testing::Test {
     server.Get(R"(/item/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content("item " + std::string(req.matches[1]), "text/plain");
     });
+    server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+      _server.Stall(std::chrono::milliseconds(300));
+      res.set_content("slow", "text/plain");
+    });
     server.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       _server.Stall(std::chrono::seconds(10));
       res.set_content("late", "text/plain");
@@ -217,6 +221,23 @@ TEST_F(HttpClientTest, CompletionIsNeverDeliveredInsideSend) {
 
   EXPECT_TRUE(PollUntil([&] { return delivered == 2; }));
   EXPECT_EQ(_client.PendingCount(), 0u);
+}
+
+TEST_F(HttpClientTest, WaitingForAnswersDeliversEveryAnswerInTheNextPollInTheOrderSent) {
+  Kiln::HttpClientOptions options;
+  options.waitForAnswers = true;
+  HttpClient client(options);
+  std::vector<std::string> bodies;
+  const auto record = [&](const HttpResponse& response) { bodies.push_back(response.body + response.error); };
+  client.Send(Get(_server.Url("/slow")), record);
+  client.Send(Get(_server.Url("/hello")), record);
+  client.Send(Get("http://127.0.0.1:9/refused"), record);
+  client.Poll();
+  ASSERT_EQ(bodies.size(), 3u);
+  EXPECT_EQ(bodies[0], "slow");
+  EXPECT_EQ(bodies[1], "hello there");
+  EXPECT_NE(bodies[2], "");  // the refused connection's error
+  EXPECT_EQ(client.PendingCount(), 0u);
 }
 
 TEST_F(HttpClientTest, CancelledRequestNeverCompletes) {

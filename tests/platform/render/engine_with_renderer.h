@@ -20,6 +20,7 @@ class EngineWithRenderer {
     options.render.headless = true;
     options.render.windowWidth = 720;
     options.render.windowHeight = 1280;
+    options.seed = 1;  // pictures of particles and showers the same every run
     _engine = std::make_unique<Kiln::Engine>(options);
   }
   Kiln::Engine* operator->() { return _engine.get(); }

@@ -60,6 +60,7 @@ class JsonWebRequestWrapperTest : public SdkTest::SdkFixture {
       res.set_content("{}", "application/json");
     });
     http.Get("/svc/stall", [this](const httplib::Request&, httplib::Response& res) {
+      ++_stalls;
       server.Stall(std::chrono::seconds(5));
       res.set_content("{}", "application/json");
     });
@@ -88,6 +89,8 @@ class JsonWebRequestWrapperTest : public SdkTest::SdkFixture {
     std::lock_guard<std::mutex> lock(_mutex);
     return _seen;
   }
+
+  std::atomic<int> _stalls{0};  // requests the stalling path has received
 
  private:
   std::mutex _mutex;
@@ -253,8 +256,11 @@ TEST_F(JsonWebRequestWrapperTest, ARequestOutlivesItsWrapperAndADestroyedTaskWit
   EXPECT_EQ(answer, (Json{{"a", 1}}));
 
   {
-    auto stalled = Wrapper()->Get("/stall");
-    Settle(20);
+    auto patient = Wrapper();
+    patient->SetTimeoutMs(60000);
+    auto stalled = patient->Get("/stall");
+    patient.reset();
+    ASSERT_TRUE(PumpUntil([&] { return _stalls == 1; }));  // the server has it
     EXPECT_EQ(engine->Http().PendingCount(), 1u);
   }
   EXPECT_EQ(engine->Http().PendingCount(), 0u);

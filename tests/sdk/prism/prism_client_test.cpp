@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,24 @@ TEST_F(PrismClientTest, AFailedReportKeepsTheValuesButAssignsNobodySoTheNextActi
   AdvanceMs(510);
   EXPECT_EQ(Stored("PRISM/SV"), R"({"7":2,"9":5})");
   ExpectTokenNeverLogged();
+}
+
+TEST_F(PrismClientTest, FreshInstallsSplitBetweenTheVariantsOfAnExperiment) {
+  SetDocument(DocumentData({ParameterData("color", "red")}, {},
+                           {ExperimentData(4, 100, {VariantData(1, 50, {VariantParameterData("color", "blue")}),
+                                                    VariantData(2, 50, {VariantParameterData("color", "green")})})}));
+  constexpr int kInstalls = 200;
+  std::map<std::string, int> installs;
+  for (int i = 0; i < kInstalls; ++i) {
+    FreshInstall();
+    StartPrism();
+    Fetch();
+    ++installs[Activate().GetValue("color").StringValue()];
+  }
+  for (const char* variant : {"blue", "green"}) {
+    EXPECT_GE(installs[variant], kInstalls * 35 / 100) << variant;
+    EXPECT_LE(installs[variant], kInstalls * 65 / 100) << variant;
+  }
 }
 
 TEST_F(PrismClientTest, NoReportWhenNothingNewIsAssignedAndExclusionsAreWrittenAfterTheirDelay) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -12,14 +13,17 @@
 namespace SiphonTest {
 
 // How the collector answers a path.
-// Slow accepts after 100 ms, within the time-out.
-enum class Answer { Accept, AcceptEmpty, Slow, Reject4xx, Fail5xx, Stall, Reset, Garbage };
+// Held accepts once the test lets the held answers go (ReleaseHeld), so that a request stays in
+// flight for as long as the test needs, however fast or slow the machine.
+enum class Answer { Accept, AcceptEmpty, Held, Reject4xx, Fail5xx, Stall, Reset, Garbage };
 
 // The SDK against a Siphon collector on 127.0.0.1 that records every request it gets.
 class CollectorFixture : public SdkTest::SdkFixture {
  protected:
   static constexpr const char* kEvents = "/collector/event";
   static constexpr const char* kUserProps = "/collector/user-property";
+  // The request time-out of tests that hold answers: longer than any test holds one.
+  static constexpr int kHeldTimeoutMs = 60000;
 
   struct Received {
     std::string path, body, authorization, contentType, accept;
@@ -39,8 +43,9 @@ class CollectorFixture : public SdkTest::SdkFixture {
         switch (answer) {
           case Answer::Accept: res.set_content(R"({"status":"ok"})", "application/json"); break;
           case Answer::AcceptEmpty: break;
-          case Answer::Slow:
-            server.Stall(std::chrono::milliseconds(100));
+          case Answer::Held:
+            // Stalls in short steps, each cut short once the server stops.
+            for (int step = 0; step < 6000 && !_released; ++step) server.Stall(std::chrono::milliseconds(10));
             res.set_content("{}", "application/json");
             break;
           case Answer::Reject4xx: res.status = 401; res.set_content(R"({"error":"bad token"})", "application/json"); break;
@@ -77,6 +82,8 @@ class CollectorFixture : public SdkTest::SdkFixture {
     }
     return found;
   }
+  // Lets every held answer go, and those of later requests at once.
+  void ReleaseHeld() { _released = true; }
   void ClearRequests() {
     std::lock_guard<std::mutex> lock(_mutex);
     _received.clear();
@@ -87,19 +94,24 @@ class CollectorFixture : public SdkTest::SdkFixture {
     StartKestrel();
     KestrelSdk::Siphon::Siphon::Initialize();
     ASSERT_TRUE(PumpUntil([&] { return engine->Http().PendingCount() == 0; }));
-    Settle(5);
+    FinishAnswered();
   }
   // Waits for the requests of a pass to be answered.
   bool PassDone() {
     bool done = PumpUntil([&] { return engine->Http().PendingCount() == 0; });
-    Settle(5);
+    FinishAnswered();
     return done;
+  }
+  // A few zero-time frames, in which the tasks that the answers resumed run to their end.
+  void FinishAnswered() {
+    for (int i = 0; i < 5; ++i) engine->RunFrame(0.0);
   }
 
  private:
   std::mutex _mutex;
   std::vector<Received> _received;
   std::map<std::string, Answer> _answers;
+  std::atomic<bool> _released{false};
 };
 
 }  // namespace SiphonTest

@@ -192,12 +192,14 @@ TEST_F(SiphonUploadTest, ThePauseGrowsWithEveryFailedPassUpTo24SecondsAndASucces
 }
 
 TEST_F(SiphonUploadTest, OnlyWhatWasPostedLeavesTheQueueWhenEventsArriveDuringTheRequest) {
+  settings.requestTimeoutMs = kHeldTimeoutMs;
   StartSiphon();
-  SetAnswer(kEvents, Answer::Slow);
+  SetAnswer(kEvents, Answer::Held);
   Siphon::TrackEvent("before", nullptr);
   AdvanceMs(4010);
   ASSERT_GT(engine->Http().PendingCount(), 0u);
   Siphon::TrackEvent("during", nullptr);
+  ReleaseHeld();
   ASSERT_TRUE(PassDone());
   EXPECT_EQ(QueuedEventNames(), std::vector<std::string>{"during"});
   AdvanceMs(4010);
@@ -223,17 +225,18 @@ TEST_F(SiphonUploadTest, QueuesLeftByOneProcessAreSentByTheNextAndAShutdownKeeps
 }
 
 TEST_F(SiphonUploadTest, AShutdownDuringARequestLeavesTheNextRunsQueueAlone) {
+  settings.requestTimeoutMs = kHeldTimeoutMs;
   StartSiphon();
-  SetAnswer(kEvents, Answer::Slow);
+  SetAnswer(kEvents, Answer::Held);
   Siphon::TrackEvent("in_flight", nullptr);
   AdvanceMs(4010);
-  Settle(30);
-  ASSERT_EQ(RequestsTo(kEvents).size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEvents).size() == 1u; }));
   ASSERT_GT(engine->Http().PendingCount(), 0u);
   Siphon::Shutdown();
   // The next run loads the record again and fails to send it; the old request is then accepted,
   // but the old pass no longer removes anything.
   SetAnswer(kEvents, Answer::Fail5xx);
+  ReleaseHeld();
   StartSiphon();
   EXPECT_EQ(RequestsTo(kEvents).size(), 2u);
   EXPECT_EQ(QueuedEventNames(), std::vector<std::string>{"in_flight"});
@@ -264,16 +267,17 @@ TEST_F(SiphonUploadTest, TheDrainWaitsForThePassInFlightAndStartsNoOther) {
 }
 
 TEST_F(SiphonUploadTest, APassDestroyedWhileItsRequestWaitsLeavesLaterPassesWorking) {
+  settings.requestTimeoutMs = kHeldTimeoutMs;
   StartSiphon();
-  SetAnswer(kEvents, Answer::Slow);
+  SetAnswer(kEvents, Answer::Held);
   Siphon::TrackEvent("abandoned", nullptr);
   {
     Kiln::Task<void> pass = Siphon::CollectData();
-    Settle(30);
-    ASSERT_EQ(RequestsTo(kEvents).size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEvents).size() == 1u; }));
     ASSERT_FALSE(pass.IsCompleted());
   }
-  Settle(150);
+  EXPECT_EQ(engine->Http().PendingCount(), 0u);  // the request went with its pass
+  ReleaseHeld();
   EXPECT_EQ(QueuedEventNames(), std::vector<std::string>{"abandoned"});
   SetAnswer(kEvents, Answer::Accept);
   AdvanceMs(4010);
