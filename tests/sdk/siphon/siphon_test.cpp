@@ -246,15 +246,17 @@ TEST_F(SiphonUploadTest, AShutdownDuringARequestLeavesTheNextRunsQueueAlone) {
 // The quit's drain waits for the pass in flight: its accepted records leave the queue and the
 // queue is written at once. No pass starts after the drain began, however long the run goes on.
 TEST_F(SiphonUploadTest, TheDrainWaitsForThePassInFlightAndStartsNoOther) {
+  settings.requestTimeoutMs = kHeldTimeoutMs;
   StartSiphon();
-  SetAnswer(kEvents, Answer::Slow);
+  SetAnswer(kEvents, Answer::Held);
   Siphon::TrackEvent("in_flight", nullptr);
   AdvanceMs(4010);
-  Settle(30);
-  ASSERT_EQ(RequestsTo(kEvents).size(), 1u);
+  ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEvents).size() == 1u; }));
   Siphon::TrackEvent("after", nullptr);
   Kiln::Task<void> drain = Siphon::Drain();
+  Settle(5);
   EXPECT_FALSE(drain.IsCompleted());
+  ReleaseHeld();
   ASSERT_TRUE(PumpUntil([&] { return drain.IsCompleted(); }));
   EXPECT_EQ(QueuedEventNames(), std::vector<std::string>{"after"});
   const Json stored = Json::parse(Stored("SIPHON/ED"));
