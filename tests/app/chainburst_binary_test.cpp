@@ -80,6 +80,8 @@ TEST(ChainburstBinaryTest, BadInputIsAClearErrorAndLeavesStoredDataAlone) {
       {"--headless --frames 5 --screenshot " + Quoted(dir / "shot.png") + " --screenshot-frame 6 --data-dir " +
            Quoted(dir / "fresh"),
        "--screenshot " + (dir / "shot.png").string() + ": frame 6 is after the last frame (--frames 5)"},
+      {"--headless --frames 0 --screenshot " + Quoted(dir / "shot.png") + " --data-dir " + Quoted(dir / "fresh"),
+       "--screenshot " + (dir / "shot.png").string() + ": --frames 0 runs no frame to take it after"},
   };
   for (const Case& c : cases) {
     std::string arguments = c.arguments;
