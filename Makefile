@@ -38,11 +38,11 @@ test: build-test
 # start included. Reports name functions and lines through binutils' addr2line. The window test's
 # game draws with SDL's software renderer and window surface here, so that Mesa's GL rasteriser,
 # whose threads synchronise by futexes ThreadSanitizer cannot see, is not loaded.
-TSAN_OPTIONS := suppressions=$(CURDIR)/tests/tsan_suppressions.txt external_symbolizer_path=/usr/bin/addr2line allow_addr2line=1
+TSAN_RUN_OPTIONS := suppressions=$(CURDIR)/tests/tsan_suppressions.txt external_symbolizer_path=/usr/bin/addr2line allow_addr2line=1
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DCB_TSAN=ON -DCB_WERROR=ON -DCB_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS)
-	@cd $(TSAN_DIR) && TSAN_OPTIONS="$(TSAN_OPTIONS)" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ctest --output-on-failure -j $(JOBS)
+	@cd $(TSAN_DIR) && TSAN_OPTIONS="$(TSAN_RUN_OPTIONS)" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ctest --output-on-failure -j $(JOBS)
 
 # A Debian package of the game (binary, assets, desktop entry) in build/release.
 package: build-release
