@@ -1,8 +1,8 @@
 #include "platform/prefs/preference_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
