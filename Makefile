@@ -3,6 +3,7 @@
 # make bench - build optimised and run the benchmarks
 # make package - build optimised and make the Debian packages: the game's and the SDK's (libkestrel-sdk-dev)
 # make fuzz  - build the libFuzzer targets and run each for FUZZ_SECONDS (default 600), side by side
+# make tsan  - build the tests with ThreadSanitizer and run them
 
 JOBS ?= $(shell nproc)
 # clang 19 over libstdc++: GCC 12 miscompiles temporaries inside co_await expressions.
@@ -11,11 +12,12 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=$(CXX_COMPILER)
 RELEASE_DIR := build/release
 TEST_DIR := build/sanitize
 FUZZ_DIR := build/fuzz
+TSAN_DIR := build/tsan
 FUZZ_SECONDS ?= 600
 # One libFuzzer target fuzz_<name> per seed corpus fuzz/corpus/<name>/.
 FUZZ_TARGETS := $(sort $(notdir $(patsubst %/,%,$(wildcard fuzz/corpus/*/))))
 
-.PHONY: run test bench fuzz package deps build-release build-test clean
+.PHONY: run test tsan bench fuzz package deps build-release build-test clean
 
 deps:
 	@scripts/install-deps
@@ -33,6 +35,16 @@ run: build-release
 
 test: build-test
 	@cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
+# ThreadSanitizer (it cannot share a build with AddressSanitizer): every test, the game binary they
+# start included. Reports name functions and lines through binutils' addr2line. The window test's
+# game draws with SDL's software renderer and window surface here, so that Mesa's GL rasteriser,
+# whose threads synchronise by futexes ThreadSanitizer cannot see, is not loaded.
+TSAN_RUN_OPTIONS := suppressions=$(CURDIR)/tests/tsan_suppressions.txt external_symbolizer_path=/usr/bin/addr2line allow_addr2line=1
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DCB_TSAN=ON -DCB_WERROR=ON -DCB_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS)
+	@cd $(TSAN_DIR) && TSAN_OPTIONS="$(TSAN_RUN_OPTIONS)" SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0 ctest --output-on-failure -j $(JOBS)
 
 # The Debian packages in build/release: the game (binary, assets, desktop entry) and the SDK's
 # development package (static libraries, headers, CMake and pkg-config files).

@@ -14,14 +14,19 @@ ConfigsInstaller::ConfigsInstaller(std::shared_ptr<Configs::AnalyticsConfig> ana
       _audioConfig(std::move(audioConfig)) {}
 
 ConfigsInstaller ConfigsInstaller::Load(const std::filesystem::path& assetsDir,
-                                        std::shared_ptr<Kiln::AudioSystem> audio) {
+                                        std::shared_ptr<Kiln::AudioSystem> audio,
+                                        std::shared_ptr<Configs::GameConfig> gameConfig) {
   auto ads = Configs::AdsConfig::Load(assetsDir / "configs" / "ads_config.json");
   return ConfigsInstaller(
       Configs::AnalyticsConfig::Load(assetsDir / "configs" / "analytics_config.json"),
-      Configs::GameConfig::Load(assetsDir / "configs" / "game_config.json", assetsDir / "levels"),
+      gameConfig ? std::move(gameConfig) : LoadGameConfig(assetsDir),
       Configs::AudioConfig::Load(assetsDir / "configs" / "audio_config.json", assetsDir, std::move(audio)),
       std::move(ads),
       Configs::RemoteConfig::RemoteConfigDefaults::Load(assetsDir / "configs" / "remote_config_defaults.json"));
+}
+
+std::shared_ptr<Configs::GameConfig> ConfigsInstaller::LoadGameConfig(const std::filesystem::path& assetsDir) {
+  return Configs::GameConfig::Load(assetsDir / "configs" / "game_config.json", assetsDir / "levels");
 }
 
 void ConfigsInstaller::Install(Kiln::Container& container) const {

@@ -26,8 +26,12 @@ class ConfigsInstaller {
 
   // Reads the assets from `assetsDir` (configs/*.json, levels/*.json, the clips the audio
   // configuration names, played through `audio`); throws Configs::ConfigError naming the file
-  // and the member when one is malformed.
-  static ConfigsInstaller Load(const std::filesystem::path& assetsDir, std::shared_ptr<Kiln::AudioSystem> audio);
+  // and the member when one is malformed. `gameConfig`, when given, is the one LoadGameConfig
+  // has already read.
+  static ConfigsInstaller Load(const std::filesystem::path& assetsDir, std::shared_ptr<Kiln::AudioSystem> audio,
+                               std::shared_ptr<Configs::GameConfig> gameConfig = nullptr);
+  // The levels alone, which need no audio: read before the engine to check the flags against them.
+  static std::shared_ptr<Configs::GameConfig> LoadGameConfig(const std::filesystem::path& assetsDir);
 
   void Install(Kiln::Container& container) const;
 

@@ -73,11 +73,34 @@ App::AppSettings ReadSettings(const App::CommandLine& line) {
 std::filesystem::path DataDir(const App::CommandLine& line) {
   if (line.dataDir) return *line.dataDir;
   if (auto fromEnvironment = Environment(kDataDirVariable)) return *fromEnvironment;
+  // An empty XDG_DATA_HOME means unset, but SDL would put the data folder at the root.
+  if (auto dataHome = Environment("XDG_DATA_HOME"); dataHome && dataHome->empty()) unsetenv("XDG_DATA_HOME");
   char* path = SDL_GetPrefPath("chainburst", "chainburst");
   if (!path) throw std::runtime_error(std::string("cannot find the user's data folder: ") + SDL_GetError());
   std::filesystem::path dir = path;
   SDL_free(path);
   return dir;
+}
+
+// Refuses, before anything runs, a screenshot that could never be saved: one into a folder that
+// does not exist, or one after the run's last frame.
+void CheckScreenshots(const App::CommandLine& line) {
+  for (const App::CommandLine::Screenshot& shot : line.screenshots) {
+    if (!shot.frame && !line.frames) throw App::CommandLineError("--screenshot without --screenshot-frame needs --frames");
+    if (line.frames) {
+      const int64_t at = shot.frame.value_or(*line.frames);
+      if (at > *line.frames) {
+        throw App::CommandLineError("--screenshot " + shot.file + ": frame " + std::to_string(at) +
+                                    " is after the last frame (--frames " + std::to_string(*line.frames) + ")");
+      }
+      if (at < 1) throw App::CommandLineError("--screenshot " + shot.file + ": --frames 0 runs no frame to take it after");
+    }
+    const std::filesystem::path folder = std::filesystem::absolute(shot.file).parent_path();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) {
+      throw App::CommandLineError("--screenshot " + shot.file + ": no folder " + folder.string());
+    }
+  }
 }
 
 // SDL's video system for the whole run; offscreen when headless.
@@ -102,13 +125,17 @@ int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
   Log::SetMinimumLevel(line.logLevel);
   Kiln::AssetFiles::SetRoot(AssetsFolder());
   Log::Info("Assets from " + Kiln::AssetFiles::Root().string());
-  // The settings, the flags and the input script are checked before the data folder is touched;
-  // the configuration assets are read once the engine (and its audio) is up.
+  // The settings, the flags, the input script and the levels are checked before the data folder is
+  // touched; the other configuration assets are read once the engine (and its audio) is up.
   App::AppSettings settings = ReadSettings(line);
   std::optional<Kiln::ScriptedInput> script;
   if (line.inputFile) script = Kiln::ScriptedInput::LoadFile(*line.inputFile);
-  for (const App::CommandLine::Screenshot& shot : line.screenshots) {
-    if (!shot.frame && !line.frames) throw App::CommandLineError("--screenshot without --screenshot-frame needs --frames");
+  CheckScreenshots(line);
+  std::shared_ptr<Configs::GameConfig> gameConfig = App::ConfigsInstaller::LoadGameConfig(Kiln::AssetFiles::Root());
+  // A level past the last one would quietly open the level grid instead.
+  if (line.level && static_cast<size_t>(*line.level) >= gameConfig->levels.size()) {
+    throw App::CommandLineError("--level expects a level index below " + std::to_string(gameConfig->levels.size()) +
+                                ", got " + std::to_string(*line.level));
   }
   if (line.headless) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -138,7 +165,8 @@ int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
   }
   Kiln::Engine engine(options);
   Log::Info("Random seed " + std::to_string(engine.Seed()) + " (--seed replays this run)");
-  App::ConfigsInstaller configs = App::ConfigsInstaller::Load(Kiln::AssetFiles::Root(), engine.Audio());
+  App::ConfigsInstaller configs =
+      App::ConfigsInstaller::Load(Kiln::AssetFiles::Root(), engine.Audio(), std::move(gameConfig));
   App::RegisterScenes(engine.Scenes());
 
   Kiln::AppsFlyer::AppsFlyer::SetConversionResult(settings.appsFlyerConversion);
@@ -170,15 +198,7 @@ int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
     });
     if (!line.developerCommands.empty()) developerMenu->RunWhenStarted(line.developerCommands);
   }
-  if (line.level) {
-    // A level past the last one would quietly open the level grid instead.
-    const size_t levels = engine.ProjectContainer().Resolve<Configs::GameConfig>()->levels.size();
-    if (static_cast<size_t>(*line.level) >= levels) {
-      throw App::CommandLineError("--level expects a level index below " + std::to_string(levels) + ", got " +
-                                  std::to_string(*line.level));
-    }
-    engine.ProjectContainer().Resolve<Game::IGameService>()->TryStartLevel(*line.level);
-  }
+  if (line.level) engine.ProjectContainer().Resolve<Game::IGameService>()->TryStartLevel(*line.level);
 
   using Clock = std::chrono::steady_clock;
   Clock::time_point deadline = Clock::now();

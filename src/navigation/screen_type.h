@@ -20,8 +20,9 @@ struct ScreenType {
   std::string fullName;
   // The screen component of this type on `object`, or nullptr.
   TBaseScreen* (*findOn)(const Kiln::GameObject& object);
-  // The exact type: two screen types may share a short name in different namespaces.
-  const std::type_info* exactType;
+  // Whether `screen` is of this type or derives from it: two unrelated screen types may share a
+  // short name in different namespaces, so a pool checks each instance it hands out.
+  bool (*isInstance)(const TBaseScreen& screen);
 
   template <class TScreen>
   static const ScreenType& Of() {
@@ -30,7 +31,7 @@ struct ScreenType {
                                  [](const Kiln::GameObject& object) -> TBaseScreen* {
                                    return object.GetComponent<TScreen>();
                                  },
-                                 &typeid(TScreen)};
+                                 [](const TBaseScreen& screen) { return dynamic_cast<const TScreen*>(&screen) != nullptr; }};
     return type;
   }
 };

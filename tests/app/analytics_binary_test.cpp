@@ -60,6 +60,8 @@ class Collector {
     });
     server.Start();
   }
+  // The handlers use the members below, which die before the server.
+  ~Collector() { server.Stop(); }
   std::vector<std::string> Events() {
     std::lock_guard lock(_mutex);
     return _events;

@@ -76,6 +76,13 @@ TEST(ChainburstBinaryTest, BadInputIsAClearErrorAndLeavesStoredDataAlone) {
       {"--headless --frames 1", "preferences.db"},
       {"--headless --frames 1 --data-dir " + Quoted(dir / "file" / "data"), "cannot create data folder"},
       {"--headless --frames 1 --level 9999 --data-dir " + Quoted(dir / "fresh"), "--level expects a level index below "},
+      {"--headless --frames 5 --screenshot " + Quoted(dir / "missing" / "shot.png") + " --data-dir " + Quoted(dir / "fresh"),
+       "--screenshot " + (dir / "missing" / "shot.png").string() + ": no folder " + (dir / "missing").string()},
+      {"--headless --frames 5 --screenshot " + Quoted(dir / "shot.png") + " --screenshot-frame 6 --data-dir " +
+           Quoted(dir / "fresh"),
+       "--screenshot " + (dir / "shot.png").string() + ": frame 6 is after the last frame (--frames 5)"},
+      {"--headless --frames 0 --screenshot " + Quoted(dir / "shot.png") + " --data-dir " + Quoted(dir / "fresh"),
+       "--screenshot " + (dir / "shot.png").string() + ": --frames 0 runs no frame to take it after"},
   };
   for (const Case& c : cases) {
     std::string arguments = c.arguments;
@@ -85,7 +92,19 @@ TEST(ChainburstBinaryTest, BadInputIsAClearErrorAndLeavesStoredDataAlone) {
     EXPECT_NE(run.output.find("[error] "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
     EXPECT_EQ(ReadFile(dir / "data" / "preferences.db"), garbage) << arguments;
+    // Refused before the data folder is made.
+    EXPECT_FALSE(std::filesystem::exists(dir / "fresh")) << arguments;
   }
+  EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
+}
+
+TEST(ChainburstBinaryTest, AnEmptyXdgDataHomeMeansTheDefaultDataFolder) {
+  TestSupport::TempDir home;
+  GameRun run = TestSupport::RunCommand("env", "-u CHAINBURST_DATA_DIR XDG_DATA_HOME= HOME=" + Quoted(home.Path()) +
+                                                   " '" CHAINBURST_BINARY "' --headless --frames 1 --geoip-url http://127.0.0.1:9");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(home / ".local" / "share" / "chainburst" / "chainburst" / "preferences.db"))
+      << run.output;
 }
 
 TEST(ChainburstBinaryTest, ARealtimeRunSentSigtermNotifiesDrainsAndExitsCleanly) {

@@ -75,6 +75,8 @@ class OnlineServices {
     });
     server.Start();
   }
+  // The handlers use the members below, which die before the server.
+  ~OnlineServices() { server.Stop(); }
 
   int Requests(const std::string& methodAndPath) {
     std::lock_guard lock(_mutex);

@@ -66,7 +66,25 @@ namespace Other {
 struct StackA final : RecordingScreen<Corvel::Navigation::Stack::StackScreen, StackA> {};
 }  // namespace Other
 
-TEST_F(InstancesManagerTest, APoolHandsOutOnlyInstancesOfTheExactRequestedType) {
+// A screen asked for by its base type, as a navigator may be.
+struct StackBase : RecordingScreen<Corvel::Navigation::Stack::StackScreen, StackBase> {};
+struct StackDerived final : StackBase {
+  std::unique_ptr<Kiln::Component> Clone() const override { return std::make_unique<StackDerived>(*this); }
+};
+
+TEST_F(InstancesManagerTest, AnInstanceAskedForByItsBaseTypeIsReusedFromItsPool) {
+  MakeManager({MakeTemplate<StackDerived>("Derived", /*poolable=*/true)});
+  StackBase* first = manager->GetInstanceFor<StackBase>();
+  EXPECT_NE(dynamic_cast<StackDerived*>(first), nullptr);
+  manager->ReleaseInstance(first);
+  EXPECT_EQ(manager->GetInstanceFor<StackBase>(), first);
+  manager->ReleaseInstance(first);
+  EXPECT_EQ(manager->GetInstanceFor<StackBase>(), first);
+  EXPECT_THAT(manager->Pools(), ElementsAre("StackBase:1"));
+  EXPECT_THAT(Children(), ElementsAre("Derived"));
+}
+
+TEST_F(InstancesManagerTest, APoolRefusesAnInstanceOfAnotherTypeWithTheSameShortName) {
   MakeManager({MakeTemplate<StackA>("A", /*poolable=*/true), MakeTemplate<Other::StackA>("OtherA", /*poolable=*/true)});
   StackA* mine = manager->GetInstanceFor<StackA>();
   manager->ReleaseInstance(mine);

@@ -41,6 +41,8 @@ class ProbeServer {
     });
     _server.Start();
   }
+  // The handler uses the members below, which die before the server.
+  ~ProbeServer() { _server.Stop(); }
   void Set(Answer answer) { _answer = answer; }
   std::string Url() const { return _server.Url("/status"); }
   int Requests() const { return _requests; }

@@ -55,6 +55,8 @@ class SdkFixture : public ::testing::Test {
   }
   void TearDown() override {
     EndSdk();
+    // The handlers of the fixtures above use their own members, which die before this server.
+    server.Stop();
     Kiln::AdvertisingId::AdvertisingIdClient::Reset();
   }
 

@@ -33,6 +33,8 @@ class AppStateServiceTest : public ::testing::Test {
     server.Start();
     engine->Device().SetReachabilityOverride(true);
   }
+  // The handler uses the members below, which die before the server.
+  ~AppStateServiceTest() override { server.Stop(); }
 
   std::shared_ptr<AppStateService> Compose() {
     Kiln::Container& container = engine->ProjectContainer();

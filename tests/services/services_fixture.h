@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,9 +43,16 @@ class ServicesFixture : public ::testing::Test {
     source.SetPlayOnAwake(false);
     return {type, Configs::AudioConfig::MakeTemplate(Services::Audio::AudioSourceTypeName(type), source)};
   }
+  // An audible clip of `seconds`: a square wave at a quarter of full scale.
+  static std::shared_ptr<Kiln::AudioClip> Loud(float seconds) {
+    std::vector<uint8_t> data(static_cast<size_t>(seconds * kRate) * 2, 0);
+    for (size_t i = 0; i < data.size(); i += 2) data[i + 1] = (i / 2) % 50 < 25 ? 0x20 : 0xE0;
+    return std::make_shared<Kiln::AudioClip>("loud", 1, 16, kRate, std::move(data));
+  }
+  // The looping background music, audible.
   std::shared_ptr<const Kiln::GameObject> Music() {
     Kiln::AudioSource source(_audio);
-    source.SetClip(Clip(1.0f));
+    source.SetClip(Loud(1.0f));
     source.SetGroup(Kiln::AudioMixerGroup::Music);
     source.SetLoop(true);
     return Configs::AudioConfig::MakeTemplate("Music", source);
@@ -83,6 +92,10 @@ class ServicesFixture : public ::testing::Test {
     return found->GetTransform();
   }
   void Render(float seconds) { _audio->Device().RenderSamples(static_cast<int>(seconds * kRate), _rendered); }
+  // Whether the last Render gave sound. OpenAL dithers its output, so silence has samples of ±1.
+  bool Audible() const {
+    return std::any_of(_rendered.begin(), _rendered.end(), [](int16_t sample) { return std::abs(sample) > 1; });
+  }
 
   TestSupport::TestEngine _engine;
   std::shared_ptr<Kiln::AudioSystem> _audio =

@@ -43,6 +43,36 @@ TEST_F(SettingsServiceTest, StoredMusicOffSilencesOnlyTheMusic) {
   EXPECT_FALSE(Settings().GetSoundStatus());
 }
 
+// The audio service starts the music when it is made, with the other eager services, frames
+// before the bootstrap sequence applies the stored switches.
+struct StoredMusicCase {
+  const char* name;
+  int storedMusic;  // -1: a fresh install
+  bool audibleAfterBootstrap;
+};
+
+class StoredMusicTest : public SettingsServiceTest, public ::testing::WithParamInterface<StoredMusicCase> {};
+
+TEST_P(StoredMusicTest, TheMusicIsSilentUntilTheStoredSwitchIsApplied) {
+  if (GetParam().storedMusic >= 0) Prefs().SetInt(Key("MUSIC"), GetParam().storedMusic);
+  Compose({}, Music());
+  for (int frame = 0; frame < 3; ++frame) {
+    _engine->RunFrame();
+    Render(0.02f);
+    EXPECT_FALSE(Audible()) << "frame " << frame;
+  }
+  EXPECT_FLOAT_EQ(MixerDb("musicVol"), -80.0f);
+
+  Settings().Bootstrap();
+  Render(0.02f);
+  EXPECT_EQ(Audible(), GetParam().audibleAfterBootstrap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, StoredMusicTest,
+                         ::testing::Values(StoredMusicCase{"StoredOff", 0, false}, StoredMusicCase{"StoredOn", 1, true},
+                                           StoredMusicCase{"FreshInstall", -1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsServiceTest, TogglingMusicMovesTheMusicGroupAndIsKeptAcrossRuns) {
   Compose({});
   Settings().Bootstrap();

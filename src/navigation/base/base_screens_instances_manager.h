@@ -14,8 +14,8 @@ namespace Corvel::Navigation::Base {
 
 // Hands out screen instances and keeps those of poolable screens for reuse. Pools are keyed by
 // the short name of the requested screen type and hold every pooled instance made for it, in
-// the order they were made; they never shrink. A pool hands out only instances of exactly the
-// requested type, as screens of different namespaces may share a short name.
+// the order they were made; they never shrink. A pool hands out only instances of the requested
+// type or of a type derived from it, as screens of different namespaces may share a short name.
 template <class TBaseScreen>
 class BaseScreensInstancesManager : public IScreensInstancesManager<TBaseScreen> {
   static_assert(std::is_base_of_v<BaseScreen, TBaseScreen>);
@@ -70,7 +70,7 @@ class BaseScreensInstancesManager : public IScreensInstancesManager<TBaseScreen>
     auto found = _poolsMap.find(type.shortName);
     if (found == _poolsMap.end()) return nullptr;
     for (Item& item : found->second) {
-      if (!item.InUse && typeid(*item.Instance) == *type.exactType) return &item;
+      if (!item.InUse && type.isInstance(*item.Instance)) return &item;
     }
     return nullptr;
   }

@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/core/log.h"
-#include "platform/device/sha256.h"
+#include "platform/device/hmac_sha256.h"
 #include "platform/device/system_text.h"
 
 namespace Kiln {

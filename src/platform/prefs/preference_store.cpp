@@ -1,7 +1,10 @@
 #include "platform/prefs/preference_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +50,15 @@ int BindText(sqlite3_stmt* statement, int index, const std::string& text) {
 }
 
 std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
+
+// Makes an empty file (SQLite takes it as a new database). SQLite retries a create that failed as
+// a read-only open and keeps that attempt's reason, "No such file or directory" for a folder that
+// is write-protected; creating the file here reports the reason the creation itself failed for.
+void CreateEmptyFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw PreferenceStoreError("cannot create preference file " + file.string() + ": " + std::strerror(errno));
+  ::close(fd);
+}
 
 }  // namespace
 
@@ -98,6 +110,7 @@ PreferenceStore::~PreferenceStore() = default;
 void PreferenceStore::Connect() {
   std::error_code ignored;
   const bool existed = std::filesystem::exists(_file, ignored);
+  if (!existed) CreateEmptyFile(_file);
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(_file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   _db.reset(db);

@@ -17,6 +17,9 @@ AudioService::AudioService(Kiln::Container& container, std::shared_ptr<Configs::
       _masterMixer(_config->MasterMixer()),
       _audioSources(_config->AudioSources()),
       _sourcesContainer(std::move(sourcesContainer)) {
+  // The player's stored music switch is applied later, by the settings bootstrap: until then the
+  // music plays silent, so a player who switched it off never hears its first moments.
+  SetMusicLevel(0.0f);
   if (_config->Music()) Kiln::GameObject::Instantiate(*_config->Music(), _sourcesContainer.get(), &_container);
 }
 

@@ -13,7 +13,8 @@ namespace Services::Audio {
 
 // Creates sound sources from the configured templates under the "AudioSourcesContainer" object
 // and sets the group volumes on the master mixer. On creation it starts the background music
-// there, so the music plays, looping, from start-up to the end of the run, across scene changes.
+// there, so the music plays, looping, from start-up to the end of the run, across scene changes;
+// it starts silent, at LOWER_SOUND_LEVEL, until SetMusicLevel sets its level.
 class AudioService : public IAudioService {
  public:
   static constexpr const char* kMusicVolMixerParam = "musicVol";

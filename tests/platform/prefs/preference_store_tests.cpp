@@ -1,5 +1,6 @@
 #include "platform/prefs/preference_store.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -232,6 +234,30 @@ TEST_F(PreferenceStoreTest, AMissingOrUnusableFolderIsReported) {
     }
   }
   EXPECT_EQ(FolderEntries(_dir.Path()), std::vector<std::string>{"not_a_folder"});
+}
+
+TEST_F(PreferenceStoreTest, AWriteProtectedFolderIsReportedAsDenied) {
+  using std::filesystem::perms;
+  const perms readable = perms::owner_read | perms::owner_exec | perms::group_read | perms::group_exec |
+                         perms::others_read | perms::others_exec;
+  const std::filesystem::path folder = _dir / "read_only";
+  std::filesystem::create_directory(folder);
+  std::filesystem::permissions(folder, readable);
+  std::filesystem::permissions(_dir.Path(), readable | perms::owner_write);
+  // Root writes into any folder: the store is opened by a user whom the folder's modes hold back.
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        try {
+          PreferenceStore::Open(folder / "prefs.db");
+        } catch (const PreferenceStoreError& error) {
+          std::fputs(error.what(), stderr);
+          _exit(1);
+        }
+        _exit(0);
+      },
+      testing::ExitedWithCode(1), "^cannot create preference file [^ ]*/read_only/prefs.db: Permission denied$");
+  EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{});
 }
 
 // Another program holding the write lock makes writes fail; reads go on and the store works once it is let go.
