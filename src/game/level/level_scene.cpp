@@ -10,6 +10,7 @@
 #include "game/level/explosive_ball.h"
 #include "game/level/level_generator.h"
 #include "game/level/level_installer.h"
+#include "game/level/pause_widget.h"
 #include "game/level/platform.h"
 #include "game/level/player_scores_widget.h"
 #include "game/level/progress_bar.h"
@@ -383,6 +384,7 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   BuildHud(canvasObject.GetTransform());
   UI::Widgets::BuildLevelNumberWidget(canvasObject.GetTransform());
   UI::Widgets::BuildSettingsWidget(canvasObject.GetTransform());
+  BuildPauseWidget(canvasObject.GetTransform());
   UI::Modals::BuildModalsNavigator(canvasObject.GetTransform(), container);
 
   LevelInstaller::Authored authored;

@@ -9,7 +9,9 @@
 #include "ui/level_grid/level_grid_manager.h"
 #include "ui/level_grid/page_indicator.h"
 #include "ui/modals/modals_navigator_builder.h"
+#include "ui/modals/quit_game_modal.h"
 #include "ui/ui_kit.h"
+#include "ui/widgets/back_key_handler.h"
 #include "ui/widgets/settings_widget_builder.h"
 
 namespace UI::LevelGrid {
@@ -109,6 +111,9 @@ void BuildLevelGridScene(Kiln::Scene& scene, Kiln::Container& container) {
       .AddComponent<PageIndicator>(dots);
   UI::Widgets::BuildSettingsWidget(root);
   UI::Modals::BuildModalsNavigator(root, container);
+  // The back key with no modal shown asks before the game quits.
+  auto& backKey = GameObject::Create("BackKey", &root).AddComponent<UI::Widgets::BackKeyHandler>();
+  backKey.onBack.AddListener([&backKey] { backKey.Navigator()->Enqueue<UI::Modals::QuitGameModal>(); });
 
   LevelGridManager::Layout grid;
   grid.levelHolder = holder.GetComponent<Kiln::RectTransform>();

@@ -2,6 +2,8 @@
 
 #include "platform/ui/canvas_group.h"
 #include "ui/modals/next_level_modal.h"
+#include "ui/modals/pause_modal.h"
+#include "ui/modals/quit_game_modal.h"
 #include "ui/modals/restart_level_modal.h"
 #include "ui/modals/settings_modal.h"
 #include "ui/ui_kit.h"
@@ -121,6 +123,32 @@ std::unique_ptr<GameObject> BuildSettingsModalTemplate() {
   layout.termsOfuseButton = &Kit::AddButton(popup, "TermsOfUseButton", Kit::Pill(Kit::kLinkColor, "link"),
                                             kLinkSize, {0.0f, -250.0f}, "Terms of Use", 30.0f);
   AddModal<SettingsModal>(shell).SetLayout(layout);
+  return std::move(shell.root);
+}
+
+std::unique_ptr<GameObject> BuildPauseModalTemplate() {
+  ModalShell shell = BuildShell("PauseModal", 640.0f);
+  Kiln::Transform& popup = *shell.content;
+  Kit::AddLabel(popup, "Title", "Paused", 60.0f, Kit::kInkColor, {400.0f, 84.0f}, {0.0f, 210.0f});
+  PauseModal::Layout layout;
+  layout.resumeButton = &Kit::AddButton(popup, "ResumeButton", Kit::Pill(Kit::kAccentColor, "resume"),
+                                        kActionButtonSize, {0.0f, 60.0f}, "Resume");
+  layout.restartButton = &Kit::AddButton(popup, "RestartButton", Kit::Pill(Kit::kWarmColor, "restart"),
+                                         kActionButtonSize, {0.0f, -75.0f}, "Restart");
+  layout.levelsButton = &Kit::AddButton(popup, "LevelsButton", Kit::Pill(Kit::kLinkColor, "levels"),
+                                        kActionButtonSize, {0.0f, -210.0f}, "Levels");
+  AddModal<PauseModal>(shell).SetLayout(layout);
+  return std::move(shell.root);
+}
+
+std::unique_ptr<GameObject> BuildQuitGameModalTemplate() {
+  ModalShell shell = BuildShell("QuitGameModal", 460.0f);
+  Kiln::Transform& popup = *shell.content;
+  Kit::AddLabel(popup, "Title", "Quit the game?", 52.0f, Kit::kInkColor, {480.0f, 80.0f}, {0.0f, 90.0f});
+  QuitGameModal::Layout layout;
+  layout.quitButton = &Kit::AddButton(popup, "QuitButton", Kit::Pill(Kit::kWarmColor, "quit"), kActionButtonSize,
+                                      {0.0f, -90.0f}, "Quit");
+  AddModal<QuitGameModal>(shell).SetLayout(layout);
   return std::move(shell.root);
 }
 

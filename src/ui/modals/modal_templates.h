@@ -16,5 +16,8 @@ namespace UI::Modals {
 std::unique_ptr<Kiln::GameObject> BuildNextLevelModalTemplate();
 std::unique_ptr<Kiln::GameObject> BuildRestartLevelModalTemplate();
 std::unique_ptr<Kiln::GameObject> BuildSettingsModalTemplate();
+// Level scene only: it needs the level's clock.
+std::unique_ptr<Kiln::GameObject> BuildPauseModalTemplate();
+std::unique_ptr<Kiln::GameObject> BuildQuitGameModalTemplate();
 
 }  // namespace UI::Modals

@@ -15,7 +15,7 @@ void BuildModalsNavigator(Kiln::Transform& canvas, Kiln::Container& container) {
   installer.SetNavigatorId(NavigatorsId::Modals);
   Corvel::Navigation::Queue::QueueNavigatorSettings settings;
   settings.ScreenTemplates = {BuildNextLevelModalTemplate(), BuildRestartLevelModalTemplate(),
-                              BuildSettingsModalTemplate()};
+                              BuildSettingsModalTemplate(), BuildPauseModalTemplate(), BuildQuitGameModalTemplate()};
   installer.SetSettings(std::move(settings));
   installer.InstallBindings(container);
 }

@@ -21,14 +21,18 @@ void RestartLevelModal::Start() {
   });
 }
 
+int32_t RestartLevelModal::StarsFor(int32_t userScore, int32_t levelScore) {
+  if (userScore == 0) return 0;
+  return userScore < levelScore / 2 ? 1 : 2;
+}
+
 void RestartLevelModal::Initialize(int32_t userScore, int32_t levelScore) {
   for (Kiln::Image* image : _layout.stars) image->SetSprite(_layout.star);
   _layout.restartText->text = kNiceTryText;
   _layout.tryAgainText->Owner().SetActive(false);
 
-  int32_t stars = 0;
+  const int32_t stars = StarsFor(userScore, levelScore);
   if (userScore != 0) {
-    stars = userScore < levelScore / 2 ? 1 : 2;
     for (int32_t i = 0; i < stars; ++i) _layout.stars[i]->SetSprite(_layout.fillStar);
   } else {
     _layout.restartText->text = kOoopsText;
