@@ -22,7 +22,8 @@
 #include "support/temp_dir.h"
 
 // Plays the game binary in a real X window under Xvfb with the real mouse, driven by xdotool:
-// the grid, level 1, a winning drag and the next-level modal.
+// the grid, level 1 paused and resumed by its pause button and by the back key, a winning drag
+// and the next-level modal.
 namespace {
 
 using namespace std::chrono_literals;
@@ -174,6 +175,21 @@ TEST_F(WindowTest, TheGridLevelOneAndAWinningDragWithTheRealMouse) {
 
   ClickAt(144, 440);  // level 1 on the first page
   ASSERT_TRUE(WaitFor("Scene loaded: Level\n", 10s)) << ReadFile(log);
+  std::this_thread::sleep_for(500ms);
+  size_t before = ReadFile(log).size();
+  ClickAt(72, 164);  // the pause button
+  ASSERT_TRUE(WaitFor("Modal shown: PauseModal", 5s, before)) << ReadFile(log);
+  std::this_thread::sleep_for(800ms);
+  ClickAt(360, 580);  // its resume button
+  ASSERT_TRUE(WaitFor("Level resumed", 5s, before)) << ReadFile(log);
+  before = ReadFile(log).size();
+  for (int press = 0; press < 2; ++press) {
+    std::this_thread::sleep_for(800ms);
+    std::string key = "DISPLAY=" + display + " xdotool key --window " + window + " Escape";
+    ASSERT_EQ(std::system(key.c_str()), 0) << key;
+  }
+  ASSERT_TRUE(WaitFor("Level resumed", 5s, before)) << ReadFile(log);
+  EXPECT_NE(ReadFile(log).find("Level paused", before), std::string::npos);
   // The showers are random: a lost attempt is restarted from its modal, up to three tries.
   bool won = false;
   for (int attempt = 0; attempt < 3 && !won; ++attempt) {
