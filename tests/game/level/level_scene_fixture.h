@@ -13,6 +13,7 @@
 #include "game/player/level_signals.h"
 #include "navigation/queue/queue_navigator.h"
 #include "platform/audio/audio_source_component.h"
+#include "services/analytics/analytics_service_interface.h"
 #include "services/audio/audio_service_interface.h"
 #include "services/settings/settings_service_interface.h"
 #include "services/vibration/vibration_service_interface.h"
@@ -53,6 +54,18 @@ class RecordingAudioService : public Services::Audio::IAudioService {
   std::vector<Kiln::AudioSourceComponent*> sources;
 };
 
+// Records the events tracked, as "<category>_<action>" followed by their parameters.
+class RecordingAnalyticsService : public Services::Analytics::IAnalyticsService {
+ public:
+  Kiln::Task<void> Bootstrap() override { co_return; }
+  void TrackEvent(std::string category, std::string action, Corvel::Analytics::ValueMapRef parameters,
+                  Corvel::Analytics::ConstValueMapRef options) override {
+    events.push_back(category + "_" + action + " " + (parameters ? Corvel::Analytics::Value(*parameters).dump() : "null") +
+                     (options ? " with options" : ""));
+  }
+  std::vector<std::string> events;
+};
+
 class SilentVibrationService : public Services::Vibration::IVibrationService {
  public:
   bool IsAvailable() const override { return false; }
@@ -72,6 +85,7 @@ class LevelSceneFixture : public ::testing::Test {
     project.Bind<Game::IGameService>().FromInstance(gameService);
     project.Bind<Services::Audio::IAudioService>().FromInstance(audioService);
     project.Bind<Services::Vibration::IVibrationService>().FromInstance(std::make_shared<SilentVibrationService>());
+    project.Bind<Services::Analytics::IAnalyticsService>().FromInstance(analytics);
     engine->Scenes().RegisterScene("Level", 2, App::Level::BuildLevelScene);
   }
 
@@ -124,6 +138,7 @@ class LevelSceneFixture : public ::testing::Test {
   std::shared_ptr<Configs::GameConfig> gameConfig = std::make_shared<Configs::GameConfig>();
   std::shared_ptr<RecordingGameService> gameService = std::make_shared<RecordingGameService>();
   std::shared_ptr<RecordingAudioService> audioService = std::make_shared<RecordingAudioService>();
+  std::shared_ptr<RecordingAnalyticsService> analytics = std::make_shared<RecordingAnalyticsService>();
 };
 
 }  // namespace LevelTests
