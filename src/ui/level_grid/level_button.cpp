@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/rect_transform.h"
 
 namespace UI::LevelGrid {
 namespace {
@@ -17,7 +18,10 @@ constexpr int32_t kOpeningStars = 3;
 
 }  // namespace
 
-void LevelButton::Construct(Kiln::Container& container) { _gameService = container.Resolve<Game::IGameService>(); }
+void LevelButton::Construct(Kiln::Container& container) {
+  _gameService = container.Resolve<Game::IGameService>();
+  _lockedHint = container.TryResolve<LockedLevelHint>();
+}
 
 void LevelButton::Initialize(int32_t levelNumber) {
   _levelNum = levelNumber;
@@ -52,7 +56,12 @@ void LevelButton::SetStars(int32_t starsNumber, bool isEnable) {
 }
 
 void LevelButton::OnButtonPressed() {
-  if (IsLocked()) return;
+  if (IsLocked()) {
+    if (_lockedHint) {
+      _lockedHint->Show(_levelNum, _layout.lockBadge ? _layout.lockBadge->GetComponent<Kiln::RectTransform>() : nullptr);
+    }
+    return;
+  }
   // A start loads its scene at the start of the next frame. A quick double tap can reach the
   // button twice before that (both taps read in one frame): the second press would start the
   // level again. A start that failed, or a load that left the grid in place, leaves the button

@@ -10,6 +10,7 @@
 #include "platform/scene/component.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/level_grid/locked_level_hint.h"
 
 namespace UI::LevelGrid {
 
@@ -39,7 +40,7 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
   // The locked state is what the image shows.
   bool IsLocked() const { return _layout.buttonImage->GetSprite() == _layout.lockedLevelSprite; }
 
-  // Takes the game service.
+  // Takes the game service, and the scene's locked-level hint when it has one.
   void Construct(Kiln::Container& container) override;
   // Takes the button's level index and shows it against the stored progress.
   void Initialize(int32_t levelNumber);
@@ -47,8 +48,8 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
   void SetButtonState(int32_t levelNumber);
   // Shows the first `starsNumber` stars lit (`isEnable`) or unlit.
   void SetStars(int32_t starsNumber, bool isEnable);
-  // Starts the level unless the button is locked or already started it in this frame (its scene
-  // is still to load).
+  // Starts the level unless the button is locked (then the hint says why and the lock shakes) or
+  // already started it in this frame (its scene is still to load).
   void OnButtonPressed();
 
   void RemapReferences(const Kiln::CloneMap& map) override;
@@ -60,6 +61,7 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
   Layout _layout;
   int32_t _currentLevelNumber = 0;
   std::shared_ptr<Game::IGameService> _gameService;
+  std::shared_ptr<LockedLevelHint> _lockedHint;
   // The frame of the last start.
   std::optional<uint64_t> _startFrame;
 };

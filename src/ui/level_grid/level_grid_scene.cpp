@@ -7,7 +7,9 @@
 #include "platform/ui/canvas.h"
 #include "ui/level_grid/level_button.h"
 #include "ui/level_grid/level_grid_manager.h"
+#include "ui/level_grid/locked_level_hint.h"
 #include "ui/level_grid/page_indicator.h"
+#include "ui/level_grid/play_next_widget.h"
 #include "ui/modals/modals_navigator_builder.h"
 #include "ui/modals/quit_game_modal.h"
 #include "ui/ui_kit.h"
@@ -107,8 +109,22 @@ void BuildLevelGridScene(Kiln::Scene& scene, Kiln::Container& container) {
   dots.holder = &holder;
   dots.dot = Kit::Disc(Kiln::Color(1.0f, 1.0f, 1.0f, 0.45f), "page_dot");
   dots.currentDot = Kit::Disc(Kiln::kWhite, "page_dot_current");
-  Kit::AddElement(root, "PageIndicator", {400.0f, 30.0f}, {0.0f, kHolderPosition.y - kHolderSize.y / 2.0f - 60.0f})
-      .AddComponent<PageIndicator>(dots);
+  dots.marker = Kit::Disc(Kit::kStarLitColor, "page_marker");
+  const float dotsY = kHolderPosition.y - kHolderSize.y / 2.0f - 40.0f;
+  auto& indicator =
+      Kit::AddElement(root, "PageIndicator", {400.0f, 30.0f}, {0.0f, dotsY}).AddComponent<PageIndicator>(dots);
+
+  constexpr Vec2 kHintSize{680.0f, 56.0f};
+  GameObject& hintPill = Kit::AddElement(root, "LockedLevelHint", kHintSize, {0.0f, dotsY - 60.0f});
+  Kit::AddImage(hintPill, Kit::Pill(Kit::kDimColor, "hint")).raycastTarget = false;
+  auto& hintText = Kit::AddLabel(hintPill.GetTransform(), "HintText", "", 30.0f, Kiln::kWhite, kHintSize);
+  auto& hint = hintPill.AddComponent<LockedLevelHint>(&hintText);
+  container.Bind<LockedLevelHint>().FromInstance(std::shared_ptr<LockedLevelHint>(&hint, [](LockedLevelHint*) {}));
+
+  auto& play = Kit::AddButton(root, "PlayNextButton", Kit::Pill(Kit::kAccentColor, "play_next"), {340.0f, 110.0f},
+                              {0.0f, dotsY - 160.0f}, "Play", 40.0f);
+  play.Owner().AddComponent<PlayNextWidget>(
+      PlayNextWidget::Layout{&play, play.Owner().GetComponentInChildren<Kiln::Text>(true), &indicator});
   UI::Widgets::BuildSettingsWidget(root);
   UI::Modals::BuildModalsNavigator(root, container);
   // The back key with no modal shown asks before the game quits.

@@ -84,19 +84,22 @@ std::unique_ptr<GameObject> BuildNextLevelModalTemplate() {
 }
 
 std::unique_ptr<GameObject> BuildRestartLevelModalTemplate() {
-  ModalShell shell = BuildShell("RestartLevelModal", 660.0f);
+  ModalShell shell = BuildShell("RestartLevelModal", 720.0f);
   Kiln::Transform& popup = *shell.content;
   RestartLevelModal::Layout layout;
   layout.fillStar = Kit::LitStar();
   layout.star = Kit::UnlitStar();
   layout.restartText = &Kit::AddLabel(popup, "RestartText", RestartLevelModal::kNiceTryText, 60.0f, Kit::kInkColor,
-                                      {480.0f, 84.0f}, {0.0f, 210.0f});
-  layout.stars = AddStars(popup, 70.0f, layout.star);
+                                      {480.0f, 84.0f}, {0.0f, 240.0f});
+  layout.stars = AddStars(popup, 100.0f, layout.star);
   layout.tryAgainText = &Kit::AddLabel(popup, "TryAgainText", "Try again", 38.0f, Kit::kMutedInkColor,
-                                       {480.0f, 60.0f}, {0.0f, -55.0f}, false);
+                                       {480.0f, 60.0f}, {0.0f, -25.0f}, false);
   layout.tryAgainText->Owner().SetActive(false);
+  // How a level opens the next one, said on every failed attempt.
+  Kit::AddLabel(popup, "UnlockText", "Three stars open the next level", 30.0f, Kit::kInkColor, {500.0f, 50.0f},
+                {0.0f, -95.0f}, false);
   layout.restartButton = &Kit::AddButton(popup, "RestartButton", Kit::Pill(Kit::kWarmColor, "restart"),
-                                         kActionButtonSize, {0.0f, -200.0f}, "Restart");
+                                         kActionButtonSize, {0.0f, -230.0f}, "Restart");
   AddModal<RestartLevelModal>(shell).SetLayout(layout);
   return std::move(shell.root);
 }
