@@ -1,6 +1,7 @@
 #include "game_flow_fixture.h"
 
 #include "support/log_capture.h"
+#include "ui/modals/game_complete_modal.h"
 
 namespace {
 
@@ -37,6 +38,38 @@ TEST_F(GameFlowTest, TheNextLevelAfterTheLastOneIsTheGrid) {
   Click(Win().GetLayout().okButton->Owner());
   EXPECT_EQ(ActiveScene(), "LevelGrid");
   EXPECT_EQ(Buttons().size(), config->levels.size());
+}
+
+TEST_F(GameFlowTest, TheClosingModalShowsOnceOnTheGridAfterTheLastLevel) {
+  const int32_t last = static_cast<int32_t>(config->levels.size()) - 1;
+  for (int32_t k = 0; k < last; ++k) engine->Prefs().SetInt(Game::GameService::LevelStarsKey(k), k == 3 ? 2 : 3);
+  engine->Prefs().SetInt(Game::GameService::kPlayerScoreKey, 400);
+  game->TryStartLevel(last);
+  engine->RunFrame();
+  Click(Win().GetLayout().okButton->Owner());
+  ASSERT_EQ(ActiveScene(), "LevelGrid");
+  engine->Advance(0.6);
+  auto navigator = engine->Scenes().ActiveScene()->GetContainer()->Resolve<Corvel::Navigation::Queue::QueueNavigator>(
+      UI::NavigatorsId::Modals);
+  auto* ending = dynamic_cast<UI::Modals::GameCompleteModal*>(navigator->Current());
+  ASSERT_NE(ending, nullptr);
+  const int32_t levels = last + 1;
+  EXPECT_EQ(ending->GetLayout().starsText->text,
+            "Stars: " + std::to_string(3 * levels - 1) + " of " + std::to_string(3 * levels));
+  EXPECT_EQ(ending->GetLayout().scoreText->text, "Score: 414");
+  Click(ending->GetLayout().okButton->Owner());
+  engine->Advance(0.6);
+  EXPECT_EQ(navigator->Current(), nullptr);
+
+  // Once only: neither the next visit nor another finish of the last level shows it again.
+  game->TryStartLevel(last);
+  engine->RunFrame();
+  Click(Win().GetFrame().closeButton->Owner());
+  engine->Advance(0.6);
+  ASSERT_EQ(ActiveScene(), "LevelGrid");
+  EXPECT_EQ(engine->Scenes().ActiveScene()->GetContainer()->Resolve<Corvel::Navigation::Queue::QueueNavigator>(
+                UI::NavigatorsId::Modals)->Current(),
+            nullptr);
 }
 
 TEST_F(GameFlowTest, ALevelThatCannotBeStartedLeavesThePlayerOnTheGrid) {

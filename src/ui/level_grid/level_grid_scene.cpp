@@ -5,6 +5,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "ui/level_grid/game_ending.h"
 #include "ui/level_grid/level_button.h"
 #include "ui/level_grid/level_grid_manager.h"
 #include "ui/level_grid/locked_level_hint.h"
@@ -136,7 +137,9 @@ void BuildLevelGridScene(Kiln::Scene& scene, Kiln::Container& container) {
   grid.levelItem = BuildLevelButtonTemplate();
   grid.thisCanvas = &canvas;
   grid.iconSpacing = kTileSpacing;
-  GameObject::Create("LevelGrid", scene).AddComponent<LevelGridManager>(std::move(grid));
+  GameObject& gridObject = GameObject::Create("LevelGrid", scene);
+  gridObject.AddComponent<LevelGridManager>(std::move(grid));
+  gridObject.AddComponent<GameEnding>();
 }
 
 }  // namespace UI::LevelGrid

@@ -1,6 +1,7 @@
 #include "ui/modals/modal_templates.h"
 
 #include "platform/ui/canvas_group.h"
+#include "ui/modals/game_complete_modal.h"
 #include "ui/modals/next_level_modal.h"
 #include "ui/modals/pause_modal.h"
 #include "ui/modals/quit_game_modal.h"
@@ -152,6 +153,22 @@ std::unique_ptr<GameObject> BuildQuitGameModalTemplate() {
   layout.quitButton = &Kit::AddButton(popup, "QuitButton", Kit::Pill(Kit::kWarmColor, "quit"), kActionButtonSize,
                                       {0.0f, -90.0f}, "Quit");
   AddModal<QuitGameModal>(shell).SetLayout(layout);
+  return std::move(shell.root);
+}
+
+std::unique_ptr<GameObject> BuildGameCompleteModalTemplate() {
+  ModalShell shell = BuildShell("GameCompleteModal", 700.0f);
+  Kiln::Transform& popup = *shell.content;
+  Kit::AddLabel(popup, "Title", "You did it!", 60.0f, Kit::kInkColor, {480.0f, 84.0f}, {0.0f, 230.0f});
+  Kit::AddLabel(popup, "Subtitle", "Every level is finished", 34.0f, Kit::kMutedInkColor, {480.0f, 56.0f},
+                {0.0f, 150.0f}, false);
+  AddStars(popup, 40.0f, Kit::LitStar());
+  GameCompleteModal::Layout layout;
+  layout.starsText = &Kit::AddLabel(popup, "StarsText", "", 40.0f, Kit::kInkColor, {480.0f, 60.0f}, {0.0f, -70.0f});
+  layout.scoreText = &Kit::AddLabel(popup, "ScoreText", "", 40.0f, Kit::kInkColor, {480.0f, 60.0f}, {0.0f, -135.0f});
+  layout.okButton = &Kit::AddButton(popup, "OkButton", Kit::Pill(Kit::kAccentColor, "ok"), kActionButtonSize,
+                                    {0.0f, -250.0f}, "Great!");
+  AddModal<GameCompleteModal>(shell).SetLayout(layout);
   return std::move(shell.root);
 }
 

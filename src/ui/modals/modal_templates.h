@@ -19,5 +19,6 @@ std::unique_ptr<Kiln::GameObject> BuildSettingsModalTemplate();
 // Level scene only: it needs the level's clock.
 std::unique_ptr<Kiln::GameObject> BuildPauseModalTemplate();
 std::unique_ptr<Kiln::GameObject> BuildQuitGameModalTemplate();
+std::unique_ptr<Kiln::GameObject> BuildGameCompleteModalTemplate();
 
 }  // namespace UI::Modals
