@@ -362,7 +362,7 @@ TEST_F(LevelGridTest, ALockedPressSaysForTwoSecondsWhichLevelOpensItAndShakesIts
   Prefs().SetInt(Game::GameService::LevelStarsKey(3), 2);
   Prefs().SetInt(Game::GameService::LevelStarsKey(4), 3);
   Load(20);
-  auto& hint = *Engine().Scenes().ActiveScene()->GetContainer()->Resolve<UI::LevelGrid::LockedLevelHint>();
+  auto& hint = *Button(0).GetLayout().lockedHint;
   EXPECT_FALSE(hint.Owner().ActiveSelf());
   LevelButton& locked = Button(4);
   ASSERT_TRUE(locked.IsLocked());

@@ -261,6 +261,21 @@ TEST_F(SettingsModalTest, TogglingTwiceLeavesTheSwitchAndItsSpriteAsTheyWere) {
   EXPECT_FALSE(_vibrationService->IsAvailable());
 }
 
+TEST_F(SettingsModalTest, TheEffectsSwitchBesideTheSoundButtonSwitchesTheSoundEffectsOnly) {
+  const SettingsModal::Layout& layout = Show<SettingsModal>().GetLayout();
+  EXPECT_EQ(layout.sfxLabel->text, "Effects: On");
+  Click(*layout.sfxButton);
+  EXPECT_FALSE(_settingsService->GetSFXStatus());
+  EXPECT_EQ(_audioService->sfxLevel, 0.0f);
+  EXPECT_EQ(layout.sfxLabel->text, "Effects: Off");
+  EXPECT_EQ(Shown(layout.sfxButton), layout.disableSoundSprite);
+  EXPECT_EQ(_audioService->musicLevel, 1.0f);
+  EXPECT_EQ(layout.soundLabel->text, "Music: On");
+  Click(*layout.sfxButton);
+  EXPECT_TRUE(_settingsService->GetSFXStatus());
+  EXPECT_EQ(_audioService->sfxLevel, 1.0f);
+}
+
 TEST_F(SettingsModalTest, LinksOpenTheGamesPagesUnderTheBaseAddress) {
   using L = SettingsModal::Layout;
   struct Case {
@@ -278,9 +293,12 @@ TEST_F(SettingsModalTest, LinksOpenTheGamesPagesUnderTheBaseAddress) {
     SCOPED_TRACE(c.url);
     _webPages->baseUrl = c.base;
     const size_t opened = Engine().OpenedUrls().size();
+    TestSupport::LogCapture log;
     Click(*(layout.*c.button));
     ASSERT_EQ(Engine().OpenedUrls().size(), opened + 1);
     EXPECT_EQ(Engine().OpenedUrls().back(), c.url);
+    // Said on every press, for a window that has no browser to show it.
+    EXPECT_TRUE(log.Contains(std::string("[info] Opening ") + c.url));
   }
   // The modal stays open behind the browser.
   EXPECT_NE(dynamic_cast<SettingsModal*>(Navigator().Current()), nullptr);

@@ -4,6 +4,7 @@
 #include "game/level/level.h"
 #include "game/level/level_analytics.h"
 #include "game/level/level_pause.h"
+#include "game/level/level_sounds.h"
 #include "game/level_clock.h"
 #include "game/level/spawned_ball.h"
 #include "game/player/level_signals.h"
@@ -45,6 +46,14 @@ void LevelInstaller::InstallBindings(Kiln::Scene& scene, Kiln::Container& contai
       .AsSingle()
       .NonLazy();
 
+  container.Bind<LevelSounds>()
+      .FromFactory([](Kiln::Container& c) {
+        return std::make_shared<LevelSounds>(c.Resolve<Services::Audio::IAudioService>(), c.Resolve<Kiln::SignalBus>(),
+                                             c.Resolve<Level>(),
+                                             Level::CountExplosiveBalls(*c.Resolve<Configs::Level::LevelConfig>()));
+      })
+      .AsSingle()
+      .NonLazy();
   // A level scene without analytics (the level tool's) reports nothing.
   if (container.HasBinding<Services::Analytics::IAnalyticsService>()) {
     container.Bind<LevelAnalytics>()

@@ -35,6 +35,7 @@
 #include "platform/ui/rect_transform.h"
 #include "ui/modals/modals_navigator_builder.h"
 #include "ui/ui_kit.h"
+#include "ui/widgets/interface_sounds.h"
 #include "ui/widgets/level_number_widget.h"
 #include "ui/widgets/settings_widget_builder.h"
 
@@ -385,6 +386,7 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   UI::Widgets::BuildLevelNumberWidget(canvasObject.GetTransform());
   UI::Widgets::BuildSettingsWidget(canvasObject.GetTransform());
   BuildPauseWidget(canvasObject.GetTransform());
+  GameObject::Create("InterfaceSounds", &canvasObject.GetTransform()).AddComponent<UI::Widgets::InterfaceSounds>();
   UI::Modals::BuildModalsNavigator(canvasObject.GetTransform(), container);
 
   LevelInstaller::Authored authored;

@@ -30,6 +30,12 @@ Camera2D Camera::View() const {
   return view;
 }
 
+Camera2D Camera::DrawnView() const {
+  Camera2D view(Screen::Size(), orthographicSize);
+  view.SetPosition(GetTransform().Position().XY() + drawOffset);
+  return view;
+}
+
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   Vec2 world = View().ScreenToWorld(screen.XY());
   return {world, GetTransform().Position().z + screen.z};

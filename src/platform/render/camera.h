@@ -22,6 +22,9 @@ class Camera : public ComponentOf<Camera> {
   std::optional<Color> gradientBottom;
   // Main() only considers cameras marked main.
   bool isMain = true;
+  // Moves what is drawn (a shake, world units) and nothing else: the camera's position and the
+  // conversions between screen and world keep to the transform.
+  Vec2 drawOffset;
 
   Camera() = default;
   Camera(const Camera& other);
@@ -40,6 +43,8 @@ class Camera : public ComponentOf<Camera> {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // The projection as it is now. Throws std::invalid_argument for a size that is not positive.
   Camera2D View() const;
+  // The projection the world is drawn with: View() moved by drawOffset.
+  Camera2D DrawnView() const;
 
   void DrawBackground(Painter& painter) const;
 

@@ -18,10 +18,7 @@ constexpr int32_t kOpeningStars = 3;
 
 }  // namespace
 
-void LevelButton::Construct(Kiln::Container& container) {
-  _gameService = container.Resolve<Game::IGameService>();
-  _lockedHint = container.TryResolve<LockedLevelHint>();
-}
+void LevelButton::Construct(Kiln::Container& container) { _gameService = container.Resolve<Game::IGameService>(); }
 
 void LevelButton::Initialize(int32_t levelNumber) {
   _levelNum = levelNumber;
@@ -57,8 +54,8 @@ void LevelButton::SetStars(int32_t starsNumber, bool isEnable) {
 
 void LevelButton::OnButtonPressed() {
   if (IsLocked()) {
-    if (_lockedHint) {
-      _lockedHint->Show(_levelNum, _layout.lockBadge ? _layout.lockBadge->GetComponent<Kiln::RectTransform>() : nullptr);
+    if (_layout.lockedHint != nullptr) {
+      _layout.lockedHint->Show(_levelNum, _layout.lockBadge ? _layout.lockBadge->GetComponent<Kiln::RectTransform>() : nullptr);
     }
     return;
   }
@@ -82,6 +79,7 @@ void LevelButton::RemapReferences(const Kiln::CloneMap& map) {
   _layout.numLevelText = map.Map(_layout.numLevelText);
   for (Kiln::Image*& star : _layout.stars) star = map.Map(star);
   _layout.lockBadge = map.Map(_layout.lockBadge);
+  _layout.lockedHint = map.Map(_layout.lockedHint);
 }
 
 }  // namespace UI::LevelGrid

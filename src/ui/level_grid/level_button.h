@@ -31,6 +31,8 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
     Kiln::Sprite star;
     Kiln::Sprite fillStar;
     Kiln::GameObject* lockBadge = nullptr;
+    // Says why a pressed button is locked (optional; outside the button, in its scene).
+    LockedLevelHint* lockedHint = nullptr;
   };
 
   void SetLayout(const Layout& layout) { _layout = layout; }
@@ -40,7 +42,7 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
   // The locked state is what the image shows.
   bool IsLocked() const { return _layout.buttonImage->GetSprite() == _layout.lockedLevelSprite; }
 
-  // Takes the game service, and the scene's locked-level hint when it has one.
+  // Takes the game service.
   void Construct(Kiln::Container& container) override;
   // Takes the button's level index and shows it against the stored progress.
   void Initialize(int32_t levelNumber);
@@ -61,7 +63,6 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
   Layout _layout;
   int32_t _currentLevelNumber = 0;
   std::shared_ptr<Game::IGameService> _gameService;
-  std::shared_ptr<LockedLevelHint> _lockedHint;
   // The frame of the last start.
   std::optional<uint64_t> _startFrame;
 };

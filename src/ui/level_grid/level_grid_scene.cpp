@@ -15,6 +15,7 @@
 #include "ui/modals/quit_game_modal.h"
 #include "ui/ui_kit.h"
 #include "ui/widgets/back_key_handler.h"
+#include "ui/widgets/interface_sounds.h"
 #include "ui/widgets/settings_widget_builder.h"
 
 namespace UI::LevelGrid {
@@ -120,7 +121,6 @@ void BuildLevelGridScene(Kiln::Scene& scene, Kiln::Container& container) {
   Kit::AddImage(hintPill, Kit::Pill(Kit::kDimColor, "hint")).raycastTarget = false;
   auto& hintText = Kit::AddLabel(hintPill.GetTransform(), "HintText", "", 30.0f, Kiln::kWhite, kHintSize);
   auto& hint = hintPill.AddComponent<LockedLevelHint>(&hintText);
-  container.Bind<LockedLevelHint>().FromInstance(std::shared_ptr<LockedLevelHint>(&hint, [](LockedLevelHint*) {}));
 
   auto& play = Kit::AddButton(root, "PlayNextButton", Kit::Pill(Kit::kAccentColor, "play_next"), {340.0f, 110.0f},
                               {0.0f, dotsY - 160.0f}, "Play", 40.0f);
@@ -128,13 +128,19 @@ void BuildLevelGridScene(Kiln::Scene& scene, Kiln::Container& container) {
       PlayNextWidget::Layout{&play, play.Owner().GetComponentInChildren<Kiln::Text>(true), &indicator});
   UI::Widgets::BuildSettingsWidget(root);
   UI::Modals::BuildModalsNavigator(root, container);
+  GameObject::Create("InterfaceSounds", &root).AddComponent<UI::Widgets::InterfaceSounds>();
   // The back key with no modal shown asks before the game quits.
   auto& backKey = GameObject::Create("BackKey", &root).AddComponent<UI::Widgets::BackKeyHandler>();
   backKey.onBack.AddListener([&backKey] { backKey.Navigator()->Enqueue<UI::Modals::QuitGameModal>(); });
 
   LevelGridManager::Layout grid;
   grid.levelHolder = holder.GetComponent<Kiln::RectTransform>();
-  grid.levelItem = BuildLevelButtonTemplate();
+  auto levelItem = BuildLevelButtonTemplate();
+  auto& levelButton = *levelItem->GetComponent<LevelButton>();
+  LevelButton::Layout buttonLayout = levelButton.GetLayout();
+  buttonLayout.lockedHint = &hint;
+  levelButton.SetLayout(buttonLayout);
+  grid.levelItem = std::move(levelItem);
   grid.thisCanvas = &canvas;
   grid.iconSpacing = kTileSpacing;
   GameObject& gridObject = GameObject::Create("LevelGrid", scene);

@@ -24,13 +24,13 @@ int32_t PlayNextWidget::NextLevelToPlay(const Kiln::PreferenceStore& prefs, int3
 }
 
 void PlayNextWidget::Construct(Kiln::Container& container) {
-  _gameService = container.Resolve<Game::IGameService>();
+  _gameService = container.TryResolve<Game::IGameService>();
   _levelCount = static_cast<int32_t>(container.Resolve<Configs::GameConfig>()->levels.size());
 }
 
 void PlayNextWidget::Start() {
   _level = NextLevelToPlay(Kiln::Engine::Current().Prefs(), _levelCount);
-  if (_level < 0) {
+  if (_level < 0 || !_gameService) {
     Owner().SetActive(false);
     return;
   }

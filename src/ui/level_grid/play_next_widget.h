@@ -31,7 +31,8 @@ class PlayNextWidget : public Kiln::ComponentOf<PlayNextWidget> {
   static int32_t NextLevelToPlay(const Kiln::PreferenceStore& prefs, int32_t levelCount);
   int32_t Level() const { return _level; }
 
-  // Takes the game service and GameConfig's level count.
+  // Takes the game service (without one, nothing can be started and the button hides) and
+  // GameConfig's level count.
   void Construct(Kiln::Container& container) override;
   void Start() override;
   void RemapReferences(const Kiln::CloneMap& map) override;

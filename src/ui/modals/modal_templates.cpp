@@ -117,10 +117,15 @@ std::unique_ptr<GameObject> BuildSettingsModalTemplate() {
   layout.disableVibrationSprite = Kit::Pill(Kit::kNeutralColor, "vibration_off");
   constexpr Vec2 kToggleSize{400.0f, 100.0f};
   constexpr Vec2 kLinkSize{400.0f, 84.0f};
-  layout.soundButton = &Kit::AddButton(popup, "SoundButton", layout.enableSoundSprite, kToggleSize, {0.0f, 150.0f}, "Music");
+  constexpr Vec2 kHalfToggleSize{195.0f, 100.0f};
+  layout.soundButton = &Kit::AddButton(popup, "SoundButton", layout.enableSoundSprite, kHalfToggleSize, {-102.5f, 150.0f},
+                                       "Music", 30.0f);
+  layout.sfxButton = &Kit::AddButton(popup, "SFXButton", layout.enableSoundSprite, kHalfToggleSize, {102.5f, 150.0f},
+                                     "Effects", 30.0f);
   layout.vibrationButton = &Kit::AddButton(popup, "VibrationButton", layout.enableVibrationSprite, kToggleSize,
                                            {0.0f, 25.0f}, "Vibration");
   layout.soundLabel = layout.soundButton->Owner().GetComponentInChildren<Kiln::Text>(true);
+  layout.sfxLabel = layout.sfxButton->Owner().GetComponentInChildren<Kiln::Text>(true);
   layout.vibrationLabel = layout.vibrationButton->Owner().GetComponentInChildren<Kiln::Text>(true);
   layout.privacyPolicyButton = &Kit::AddButton(popup, "PrivacyPolicyButton", Kit::Pill(Kit::kLinkColor, "link"),
                                                kLinkSize, {0.0f, -140.0f}, "Privacy Policy", 30.0f);
