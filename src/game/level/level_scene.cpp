@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/level/ball_manager.h"
+#include "game/level/camera_shake.h"
+#include "game/level/chain_counter.h"
 #include "game/level/bouncy_platform.h"
 #include "game/level/explosion_effect.h"
 #include "game/level/explosive_ball.h"
@@ -14,6 +16,7 @@
 #include "game/level/platform.h"
 #include "game/level/player_scores_widget.h"
 #include "game/level/progress_bar.h"
+#include "game/level/score_counter.h"
 #include "game/level/spawned_ball.h"
 #include "game/player/camera_follow.h"
 #include "game/player/player_ball.h"
@@ -309,8 +312,9 @@ GameObject& BuildWater(Kiln::Scene& scene) {
   return water;
 }
 
-// The progress bar across the top with its three stars, and the score in the upper left.
-void BuildHud(Kiln::Transform& canvas) {
+// The progress bar across the top with its three stars, the labelled score in the upper left and
+// the burst counter that pops under the level's number.
+void BuildHud(Kiln::Transform& canvas, App::Level::CameraShake& shake) {
   namespace Kit = UI::Kit;
   constexpr Vec2 kBarSize{360.0f, 34.0f};
   constexpr Vec2 kBarPosition{0.0f, 570.0f};
@@ -334,8 +338,17 @@ void BuildHud(Kiln::Transform& canvas) {
   constexpr Vec2 kScoreSize{130.0f, 60.0f};
   GameObject& score = Kit::AddElement(canvas, "PlayerScores", kScoreSize, {-280.0f, 570.0f});
   Kit::AddImage(score, Kit::Pill(Color(0.0f, 0.0f, 0.0f, 0.25f))).raycastTarget = false;
-  auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 34.0f, Kiln::kWhite, kScoreSize);
+  Kit::AddLabel(score.GetTransform(), "ScoreLabel", "SCORE", 15.0f, Kit::kPanelColor, {kScoreSize.x, 18.0f}, {0.0f, 17.0f});
+  auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 30.0f, Kiln::kWhite, {kScoreSize.x, 38.0f},
+                             {0.0f, -7.0f});
   score.AddComponent<PlayerScoresWidget>(&text);
+  score.AddComponent<ScoreCounter>(&text);
+
+  GameObject& chain = Kit::AddElement(canvas, "ChainCounter", {360.0f, 64.0f}, {0.0f, 420.0f});
+  auto& group = chain.AddComponent<Kiln::CanvasGroup>();
+  auto& chainText = Kit::AddLabel(chain.GetTransform(), "ChainText", "", 44.0f, Kit::kStarLitColor, {360.0f, 64.0f});
+  chainText.raycastTarget = false;
+  chain.AddComponent<ChainCounter>(ChainCounter::Layout{&chainText, &group, &shake});
 }
 
 }  // namespace
@@ -382,7 +395,7 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   GameObject& canvasObject = GameObject::Create("Canvas", scene);
   canvasObject.AddComponent<Kiln::Canvas>();
   canvasObject.AddComponent<Kiln::RectTransform>().Stretch();
-  BuildHud(canvasObject.GetTransform());
+  BuildHud(canvasObject.GetTransform(), cameraObject.AddComponent<CameraShake>());
   UI::Widgets::BuildLevelNumberWidget(canvasObject.GetTransform());
   UI::Widgets::BuildSettingsWidget(canvasObject.GetTransform());
   BuildPauseWidget(canvasObject.GetTransform());

@@ -7,6 +7,7 @@
 #include "ui/modals/quit_game_modal.h"
 #include "ui/modals/restart_level_modal.h"
 #include "ui/modals/settings_modal.h"
+#include "ui/modals/star_pops.h"
 #include "ui/ui_kit.h"
 
 namespace UI::Modals {
@@ -77,7 +78,7 @@ std::unique_ptr<GameObject> BuildNextLevelModalTemplate() {
   Kiln::Transform& popup = *shell.content;
   auto& title = Kit::AddLabel(popup, "NextLevelText", "Level complete!", 56.0f, Kit::kInkColor, {480.0f, 80.0f},
                               {0.0f, 180.0f});
-  AddStars(popup, 30.0f, Kit::LitStar());
+  shell.root->AddComponent<StarPops>(AddStars(popup, 30.0f, Kit::LitStar()));
   auto& ok = Kit::AddButton(popup, "OkButton", Kit::Pill(Kit::kAccentColor, "ok"), kActionButtonSize,
                             {0.0f, -170.0f}, "Next level");
   AddModal<NextLevelModal>(shell).SetLayout({&ok, &title});
@@ -93,6 +94,7 @@ std::unique_ptr<GameObject> BuildRestartLevelModalTemplate() {
   layout.restartText = &Kit::AddLabel(popup, "RestartText", RestartLevelModal::kNiceTryText, 60.0f, Kit::kInkColor,
                                       {480.0f, 84.0f}, {0.0f, 240.0f});
   layout.stars = AddStars(popup, 100.0f, layout.star);
+  shell.root->AddComponent<StarPops>(layout.stars);
   layout.tryAgainText = &Kit::AddLabel(popup, "TryAgainText", "Try again", 38.0f, Kit::kMutedInkColor,
                                        {480.0f, 60.0f}, {0.0f, -25.0f}, false);
   layout.tryAgainText->Owner().SetActive(false);

@@ -4,6 +4,7 @@
 #include "platform/di/container.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
+#include "ui/modals/star_pops.h"
 
 namespace UI::Modals {
 
@@ -32,6 +33,7 @@ void RestartLevelModal::Initialize(int32_t userScore, int32_t levelScore) {
   _layout.tryAgainText->Owner().SetActive(false);
 
   const int32_t stars = StarsFor(userScore, levelScore);
+  _earnedStars = stars;
   if (userScore != 0) {
     for (int32_t i = 0; i < stars; ++i) _layout.stars[i]->SetSprite(_layout.fillStar);
   } else {
@@ -42,6 +44,11 @@ void RestartLevelModal::Initialize(int32_t userScore, int32_t levelScore) {
   Kiln::PreferenceStore& prefs = Kiln::Engine::Current().Prefs();
   const std::string key = Game::GameService::LevelStarsKey(_gameService->CurrentLevel());
   if (stars >= prefs.GetInt(key, 0)) prefs.SetInt(key, stars);
+}
+
+void RestartLevelModal::OnAppear(std::function<void()> onComplete) {
+  DefaultModal::OnAppear(std::move(onComplete));
+  if (auto* pops = Owner().GetComponent<StarPops>()) pops->Play(_earnedStars);
 }
 
 void RestartLevelModal::RemapReferences(const Kiln::CloneMap& map) {

@@ -39,12 +39,15 @@ class RestartLevelModal : public DefaultModal {
 
   void Construct(Kiln::Container& container) override;
   void Start() override;
+  // The entrance, with the attempt's stars popping in.
+  void OnAppear(std::function<void()> onComplete) override;
   void RemapReferences(const Kiln::CloneMap& map) override;
   std::unique_ptr<Kiln::Component> Clone() const override { return std::make_unique<RestartLevelModal>(*this); }
 
  private:
   Layout _layout;
   std::shared_ptr<Game::IGameService> _gameService;
+  int32_t _earnedStars = 0;
 };
 
 }  // namespace UI::Modals
