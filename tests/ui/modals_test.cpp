@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "support/log_capture.h"
+#include "ui/modals/star_pops.h"
 #include "support/temp_dir.h"
 #include "ui/modals/modal_templates.h"
 #include "ui/modals/next_level_modal.h"
@@ -61,6 +64,49 @@ TEST_F(ModalsTest, RestartModalShowsTheAttemptsStars) {
     EXPECT_EQ(modal->GetLayout().restartText->text, c.title);
     EXPECT_EQ(modal->GetLayout().tryAgainText->Owner().ActiveSelf(), c.tryAgainShown);
     EXPECT_EQ(LitStars(*modal), c.litStars);
+    Navigator().Back();
+    Engine().Advance(0.5);
+  }
+}
+
+TEST_F(ModalsTest, TheEarnedStarsPopInOneByOneEachWithItsSound) {
+  struct Case {
+    const char* name;
+    std::function<DefaultModal*()> enqueue;
+    int stars;
+  };
+  const std::vector<Case> cases = {
+      {"won", [&] { return Navigator().Enqueue<NextLevelModal>(); }, 3},
+      {"two stars", [&] {
+         auto* modal = Navigator().Enqueue<RestartLevelModal>();
+         modal->Initialize(5, 10);
+         return modal;
+       }, 2},
+      {"no burst", [&] {
+         auto* modal = Navigator().Enqueue<RestartLevelModal>();
+         modal->Initialize(0, 10);
+         return modal;
+       }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    _audioService->requested.clear();
+    DefaultModal* modal = c.enqueue();
+    auto& pops = *modal->Owner().GetComponent<UI::Modals::StarPops>();
+    auto popsHeard = [&] {
+      return std::count(_audioService->requested.begin(), _audioService->requested.end(),
+                        Services::Audio::AudioSourceType::StarPop);
+    };
+    Engine().Advance(0.3);
+    EXPECT_EQ(pops.Popped(), 0);
+    for (int star = 1; star <= c.stars; ++star) {
+      Engine().Advance(0.3);
+      EXPECT_EQ(pops.Popped(), star);
+      EXPECT_EQ(popsHeard(), star);
+    }
+    Engine().Advance(1.0);
+    EXPECT_EQ(pops.Popped(), c.stars);
+    EXPECT_EQ(popsHeard(), c.stars);
     Navigator().Back();
     Engine().Advance(0.5);
   }

@@ -34,6 +34,8 @@ void RestartLevelModal::Initialize(int32_t userScore, int32_t levelScore) {
 
   const int32_t stars = StarsFor(userScore, levelScore);
   _earnedStars = stars;
+  // The level fills the modal in right after asking for it, when it may already be appearing.
+  if (auto* pops = Owner().GetComponent<StarPops>()) pops->Play(_earnedStars);
   if (userScore != 0) {
     for (int32_t i = 0; i < stars; ++i) _layout.stars[i]->SetSprite(_layout.fillStar);
   } else {

@@ -66,11 +66,13 @@ class RecordingAnalyticsService : public Services::Analytics::IAnalyticsService 
   std::vector<std::string> events;
 };
 
+// Vibrates nothing; vibration is switched off unless a test switches it on.
 class SilentVibrationService : public Services::Vibration::IVibrationService {
  public:
-  bool IsAvailable() const override { return false; }
+  bool IsAvailable() const override { return available; }
   void Vibrate(Kiln::Haptics::HapticType) override {}
-  void SetVibrationAvailability(bool) override {}
+  void SetVibrationAvailability(bool isAvailable) override { available = isAvailable; }
+  bool available = false;
 };
 
 // A level built from the game's level scene in an engine on the stepped clock, with recording
@@ -84,7 +86,7 @@ class LevelSceneFixture : public ::testing::Test {
     project.BindInstance(gameConfig);
     project.Bind<Game::IGameService>().FromInstance(gameService);
     project.Bind<Services::Audio::IAudioService>().FromInstance(audioService);
-    project.Bind<Services::Vibration::IVibrationService>().FromInstance(std::make_shared<SilentVibrationService>());
+    project.Bind<Services::Vibration::IVibrationService>().FromInstance(vibrationService);
     project.Bind<Services::Analytics::IAnalyticsService>().FromInstance(analytics);
     engine->Scenes().RegisterScene("Level", 2, App::Level::BuildLevelScene);
   }
@@ -138,6 +140,7 @@ class LevelSceneFixture : public ::testing::Test {
   std::shared_ptr<Configs::GameConfig> gameConfig = std::make_shared<Configs::GameConfig>();
   std::shared_ptr<RecordingGameService> gameService = std::make_shared<RecordingGameService>();
   std::shared_ptr<RecordingAudioService> audioService = std::make_shared<RecordingAudioService>();
+  std::shared_ptr<SilentVibrationService> vibrationService = std::make_shared<SilentVibrationService>();
   std::shared_ptr<RecordingAnalyticsService> analytics = std::make_shared<RecordingAnalyticsService>();
 };
 
