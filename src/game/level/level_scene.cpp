@@ -10,6 +10,7 @@
 #include "game/level/bouncy_platform.h"
 #include "game/level/explosion_effect.h"
 #include "game/level/explosive_ball.h"
+#include "game/level/first_touch_hand.h"
 #include "game/level/level_generator.h"
 #include "game/level/level_installer.h"
 #include "game/level/pause_widget.h"
@@ -35,6 +36,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/modals/modals_navigator_builder.h"
 #include "ui/ui_kit.h"
@@ -351,6 +353,22 @@ void BuildHud(Kiln::Transform& canvas, App::Level::CameraShake& shake) {
   chain.AddComponent<ChainCounter>(ChainCounter::Layout{&chainText, &group, &shake});
 }
 
+// The first level's hint: a fingertip that drags back and lets go, with a word on what to do.
+void BuildFirstTouchHand(Kiln::Transform& canvas) {
+  namespace Kit = UI::Kit;
+  GameObject& layer = Kit::AddStretchedElement(canvas, "FirstTouchHand");
+  auto& group = layer.AddComponent<Kiln::CanvasGroup>();
+  group.blocksRaycasts = false;
+  GameObject& hand = Kit::AddElement(layer.GetTransform(), "Hand", {72.0f, 72.0f});
+  Kit::AddImage(hand, Kit::Disc(Kit::kInkColor.WithAlpha(0.6f), "hand_rim")).raycastTarget = false;
+  GameObject& tip = Kit::AddElement(hand.GetTransform(), "Tip", {52.0f, 52.0f});
+  Kit::AddImage(tip, Kit::Disc(Kiln::kWhite, "hand")).raycastTarget = false;
+  Kit::AddLabel(hand.GetTransform(), "HandText", "Drag back, then let go", 30.0f, Kiln::kWhite, {420.0f, 44.0f},
+                {0.0f, -70.0f});
+  layer.AddComponent<FirstTouchHand>(
+      FirstTouchHand::Layout{&group, hand.GetComponent<Kiln::RectTransform>()});
+}
+
 }  // namespace
 
 void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
@@ -399,6 +417,7 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   UI::Widgets::BuildLevelNumberWidget(canvasObject.GetTransform());
   UI::Widgets::BuildSettingsWidget(canvasObject.GetTransform());
   BuildPauseWidget(canvasObject.GetTransform());
+  BuildFirstTouchHand(canvasObject.GetTransform());
   GameObject::Create("InterfaceSounds", &canvasObject.GetTransform()).AddComponent<UI::Widgets::InterfaceSounds>();
   UI::Modals::BuildModalsNavigator(canvasObject.GetTransform(), container);
 

@@ -2,6 +2,7 @@
 
 #include "game/game_service.h"
 #include "game/level/chain_counter.h"
+#include "game/level/first_touch_hand.h"
 #include "level_scene_fixture.h"
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
@@ -100,6 +101,35 @@ TEST_F(LevelFeedbackTest, EveryLaunchAndTheFirstDecisionAreHeard) {
     }
     EXPECT_EQ(heard, (std::vector<AudioSourceType>{AudioSourceType::Launch, AudioSourceType::Launch, c.decision}));
   }
+}
+
+TEST_F(LevelFeedbackTest, TheFirstLevelShowsADraggingHandUntilThePlayersFirstDrag) {
+  auto hand = [&] { return FindAll<App::Level::FirstTouchHand>().at(0); };
+  gameService->currentLevel = 1;
+  LoadLevel(MakeLevel({2}));
+  engine->RunFrame();
+  EXPECT_FALSE(hand()->IsShowing());
+
+  gameService->currentLevel = 0;
+  LoadLevel(MakeLevel({2}));
+  engine->RunFrame();
+  ASSERT_TRUE(hand()->IsShowing());
+  auto* rect = Kiln::GameObject::Find("Hand")->GetComponent<Kiln::RectTransform>();
+  engine->Advance(0.4);
+  const Kiln::Vec2 pressed = rect->AnchoredPosition();
+  engine->Advance(0.5);
+  // It drags back, towards the ball above.
+  EXPECT_GT(rect->AnchoredPosition().y, pressed.y + 100.0f);
+  // A press on the interface is no drag; one on the game is.
+  Kiln::Vec2 pauseButton = Kiln::GameObject::Find("PauseButton")->GetComponent<Kiln::RectTransform>()->ScreenRect().Center();
+  engine->Input().InjectTouch(Kiln::TouchAction::Down, 0, pauseButton);
+  engine->RunFrame();
+  engine->Input().InjectTouch(Kiln::TouchAction::Cancel, 0, pauseButton);
+  engine->RunFrame();
+  EXPECT_TRUE(hand()->IsShowing());
+  engine->Input().InjectTouch(Kiln::TouchAction::Down, 0, {360.0f, 900.0f});
+  engine->RunFrame();
+  EXPECT_FALSE(hand()->IsShowing());
 }
 
 }  // namespace

@@ -27,13 +27,14 @@ namespace LevelTests {
 // Records the calls of the level runtime; starting scenes is not part of these tests.
 class RecordingGameService : public Game::IGameService {
  public:
-  int32_t CurrentLevel() const override { return 0; }
+  int32_t CurrentLevel() const override { return currentLevel; }
   void TryStartLevel(int32_t) override {}
   void TryStartNextLevel() override {}
   void FinishLevel() override { ++finishCount; }
   void RestartLevel() override {}
   void ExitLevel() override {}
   int finishCount = 0;
+  int32_t currentLevel = 0;
 };
 
 // Hands out silent sources on objects of the active scene and records the kinds asked for.
