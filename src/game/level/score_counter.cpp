@@ -14,14 +14,20 @@ namespace App::Level {
 
 void ScoreCounter::Construct(Kiln::Container& container) { _level = container.TryResolve<Level>(); }
 
+namespace {
+
+int64_t StoredScore() { return Kiln::Engine::Current().Prefs().GetInt(Game::GameService::kPlayerScoreKey, 0); }
+
+}  // namespace
+
+// What the score widget shows from its start-up.
+void ScoreCounter::Start() { _from = StoredScore(); }
+
 void ScoreCounter::LateUpdate() {
   if (_done || !_level || !_level->IsDecided()) return;
   if (!_counting) {
-    const int64_t stored = Kiln::Engine::Current().Prefs().GetInt(Game::GameService::kPlayerScoreKey, 0);
-    _from = std::stoll(_scoreText->text.empty() ? "0" : _scoreText->text);
-    _to = stored;
+    _to = StoredScore();
     _counting = true;
-    _elapsed = 0.0f;
   }
   _elapsed += Kiln::FrameLoop::Current()->Time().deltaTime;
   const float t = std::min(1.0f, _elapsed / kCountSeconds);

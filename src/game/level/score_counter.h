@@ -20,6 +20,7 @@ class ScoreCounter : public Kiln::ComponentOf<ScoreCounter> {
 
   // Takes the level (a scene without one counts nothing).
   void Construct(Kiln::Container& container) override;
+  void Start() override;
   void LateUpdate() override;
   void RemapReferences(const Kiln::CloneMap& map) override;
 
