@@ -16,8 +16,9 @@ namespace UI::Modals {
 std::unique_ptr<Kiln::GameObject> BuildNextLevelModalTemplate();
 std::unique_ptr<Kiln::GameObject> BuildRestartLevelModalTemplate();
 std::unique_ptr<Kiln::GameObject> BuildSettingsModalTemplate();
-// Level scene only: it needs the level's clock.
+// Shown in the level scene only: the pause modal needs the level's clock.
 std::unique_ptr<Kiln::GameObject> BuildPauseModalTemplate();
+// Shown on the level grid: the question before quitting, and the closing screen.
 std::unique_ptr<Kiln::GameObject> BuildQuitGameModalTemplate();
 std::unique_ptr<Kiln::GameObject> BuildGameCompleteModalTemplate();
 
