@@ -157,6 +157,24 @@ TEST_F(LevelPauseTest, TheBackKeyPausesAndThenDoesWhatTheShownModalsCloseButtonD
   EXPECT_EQ(ActiveScene(), "LevelGrid");
 }
 
+TEST_F(LevelPauseTest, ADragUnderWayWhenTheLevelPausesEndsWithoutALaunch) {
+  StartLevel(0);
+  TestSupport::LogCapture log;
+  engine->Input().InjectTouch(Kiln::TouchAction::Down, 0, {360.0f, 900.0f});
+  engine->RunFrame();
+  engine->Input().InjectTouch(Kiln::TouchAction::Move, 0, {360.0f, 700.0f});
+  engine->RunFrame();
+  ASSERT_TRUE(Kiln::GameObject::Find("TrajectoryDots")->ActiveSelf());
+  PressBack();
+  engine->Input().InjectTouch(Kiln::TouchAction::Up, 0, {360.0f, 700.0f});
+  engine->Advance(0.5);
+  EXPECT_FALSE(log.Contains("[info] Player ball launched"));
+  EXPECT_EQ(Kiln::GameObject::Find("TrajectoryDots"), nullptr);  // the preview is hidden
+  Click(Shown<UI::Modals::PauseModal>()->GetLayout().resumeButton->Owner());
+  engine->Advance(1.0);
+  EXPECT_FALSE(log.Contains("[info] Player ball launched"));
+}
+
 TEST_F(LevelPauseTest, ADecidedLevelIsPausedByNothing) {
   StartLevel(0);
   LoseByCamera();
