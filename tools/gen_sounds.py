@@ -144,6 +144,45 @@ def music():
     return echoed
 
 
+def tone_sequence(notes, note_len, decay, harmonics, glide=0.0):
+    """Notes played one after another (MIDI numbers, None for a rest), each a soft plucked tone;
+    `glide` bends each note's pitch by that many semitones over its length."""
+    n = int(len(notes) * note_len * RATE + decay * 3 * RATE)
+    out = [0.0] * n
+    for k, midi in enumerate(notes):
+        if midi is None:
+            continue
+        first = int(k * note_len * RATE)
+        phase = 0.0
+        for i in range(n - first):
+            t = i / RATE
+            hz = note_hz(midi + glide * min(1.0, t / note_len))
+            phase += 2.0 * math.pi * hz / RATE
+            env = min(1.0, t / 0.004) * math.exp(-t / decay)
+            out[first + i] += env * sum(w * math.sin(h * phase) for h, w in harmonics)
+    return fade_edges(out)
+
+
+def tap():
+    """Interface tap: a short, soft wooden click."""
+    return tone_sequence([84], 0.03, 0.018, [(1.0, 1.0), (2.7, 0.3)])
+
+
+def launch():
+    """Launch: a rising whoosh of filtered noise under an upward glide."""
+    rng = random.Random(300)
+    length = 0.32
+    n = int(length * RATE)
+    noise = one_pole([rng.uniform(-1.0, 1.0) for _ in range(n)], lambda i: 600.0 + 3500.0 * i / n)
+    glide = tone_sequence([60], length, 0.12, [(1.0, 1.0)], glide=12.0)
+    out = []
+    for i in range(n):
+        t = i / RATE
+        env = math.sin(math.pi * t / length) ** 1.5
+        out.append(0.8 * noise[i] * env + 0.4 * glide[i])
+    return fade_edges(out)
+
+
 def main():
     root = Path(__file__).resolve().parent.parent
     folder = Path(sys.argv[1]) if len(sys.argv) > 1 else root / "assets" / "audio"
@@ -162,6 +201,14 @@ def main():
         write_wav(folder / ("explosion_%d.wav" % i), explosion(200 + i, length, start_hz, end_hz, crack), 0.85)
 
     write_wav(folder / "music.wav", music(), 0.6)
+
+    pluck = [(1.0, 1.0), (2.0, 0.35), (3.0, 0.12)]
+    write_wav(folder / "tap.wav", tap(), 0.5)
+    write_wav(folder / "launch.wav", launch(), 0.6)
+    # A rising major arpeggio for a win, a falling minor one for a loss, one bright note per star.
+    write_wav(folder / "win.wav", tone_sequence([72, 76, 79, 84], 0.11, 0.3, pluck), 0.7)
+    write_wav(folder / "lose.wav", tone_sequence([67, 63, 60], 0.16, 0.35, pluck, glide=-0.5), 0.7)
+    write_wav(folder / "star_pop.wav", tone_sequence([88], 0.08, 0.12, [(1.0, 1.0), (2.0, 0.5), (4.0, 0.15)]), 0.6)
 
 
 if __name__ == "__main__":

@@ -123,7 +123,7 @@ std::shared_ptr<AudioConfig> AudioConfig::Load(const std::filesystem::path& file
     const JsonValue typeName = item.Member("type");
     AudioSourceType type{};
     if (!Services::Audio::ParseAudioSourceType(typeName.String(), type)) {
-      typeName.Fail("expected a kind of sound (WaterSplash0..WaterSplash6, BallExplosion0..BallExplosion3), found \"" +
+      typeName.Fail("expected a kind of sound (WaterSplash0..WaterSplash6, BallExplosion0..BallExplosion3, InterfaceTap, Launch, WinJingle, LoseSting, StarPop), found \"" +
                     typeName.String() + "\"");
     }
     entries.emplace_back(type, ReadSource(item, Services::Audio::AudioSourceTypeName(type), false, assetsDir, audio));

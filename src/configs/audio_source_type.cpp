@@ -6,9 +6,10 @@ namespace Services::Audio {
 
 namespace {
 
-constexpr std::array<const char*, 11> kNames = {"WaterSplash0",   "WaterSplash1",   "WaterSplash2",  "WaterSplash3",
-                                                "WaterSplash4",   "WaterSplash5",   "WaterSplash6",  "BallExplosion0",
-                                                "BallExplosion1", "BallExplosion2", "BallExplosion3"};
+constexpr std::array<const char*, 16> kNames = {
+    "WaterSplash0",   "WaterSplash1",   "WaterSplash2",   "WaterSplash3", "WaterSplash4", "WaterSplash5",
+    "WaterSplash6",   "BallExplosion0", "BallExplosion1", "BallExplosion2", "BallExplosion3", "InterfaceTap",
+    "Launch",         "WinJingle",      "LoseSting",      "StarPop"};
 
 }  // namespace
 

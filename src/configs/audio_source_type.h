@@ -18,9 +18,15 @@ enum class AudioSourceType : int32_t {
   BallExplosion1 = 8,
   BallExplosion2 = 9,
   BallExplosion3 = 10,
+  // The interface and the level's moments.
+  InterfaceTap = 11,
+  Launch = 12,
+  WinJingle = 13,
+  LoseSting = 14,
+  StarPop = 15,
 };
 
-// "WaterSplash0" ... "BallExplosion3"; the number for a value outside the enumeration.
+// "WaterSplash0" ... "StarPop"; the number for a value outside the enumeration.
 std::string AudioSourceTypeName(AudioSourceType type);
 // The kind named `name`; false (and `type` untouched) when no kind has that name.
 bool ParseAudioSourceType(const std::string& name, AudioSourceType& type);

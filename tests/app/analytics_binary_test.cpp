@@ -49,6 +49,7 @@ class Collector {
       _authorization = request.get_header_value("Authorization");
       const ordered_json body = ordered_json::parse(request.body);
       for (const auto& event : body["events"]) {
+        _all.push_back(event);
         if (!IsSessionEvent(event["event_name"].get<std::string>())) continue;
         _events.push_back(event["event_name"].get<std::string>() + " " +
                           event["event_params"]["session_number"].get<std::string>());
@@ -66,6 +67,11 @@ class Collector {
     std::lock_guard lock(_mutex);
     return _events;
   }
+  // Every event posted, as posted.
+  std::vector<ordered_json> All() {
+    std::lock_guard lock(_mutex);
+    return _all;
+  }
   std::string Authorization() {
     std::lock_guard lock(_mutex);
     return _authorization;
@@ -75,6 +81,7 @@ class Collector {
  private:
   std::mutex _mutex;
   std::vector<std::string> _events;
+  std::vector<ordered_json> _all;
   std::string _authorization;
 };
 
@@ -84,9 +91,9 @@ struct Launch {
   int sessionNumber;
 };
 
-Launch RunGame(const std::filesystem::path& data, const std::string& siphonUrl) {
+Launch RunGame(const std::filesystem::path& data, const std::string& siphonUrl, const std::string& play = "--frames 300") {
   Launch launch;
-  launch.run = TestSupport::RunCommand(CHAINBURST_BINARY, "--headless --frames 300 --geoip-url http://127.0.0.1:9 "
+  launch.run = TestSupport::RunCommand(CHAINBURST_BINARY, "--headless " + play + " --geoip-url http://127.0.0.1:9 "
                                                           "--siphon-url " + siphonUrl + " --data-dir '" + data.string() + "'");
   auto prefs = Kiln::PreferenceStore::Open(data / "preferences.db");
   launch.sessionNumber = prefs->GetInt("@CV_ANALYTICS/SESSION_NUMBER", -1);
@@ -100,10 +107,10 @@ Launch RunGame(const std::filesystem::path& data, const std::string& siphonUrl) 
   return launch;
 }
 
-void ExpectCleanRun(const Launch& launch) {
+void ExpectCleanRun(const Launch& launch, const std::string& scene = "LevelGrid") {
   const std::string& output = launch.run.output;
   EXPECT_EQ(launch.run.exitCode, 0) << output;
-  EXPECT_NE(output.find("[info] Scene loaded: LevelGrid"), std::string::npos) << output;
+  EXPECT_NE(output.find("[info] Scene loaded: " + scene + "\n"), std::string::npos) << output;
   EXPECT_TRUE(TestSupport::UnexpectedErrors(output).empty()) << output;
   EXPECT_NE(output.find(R"([info] ATTRIBUTION: {"af_status":"Organic")"), std::string::npos) << output;
 }
@@ -166,6 +173,56 @@ TEST(AnalyticsBinaryTest, TwoLaunchesSendTheFirstLaunchSequenceThenSessionTwo) {
   delivered.insert(delivered.end(), second.siphonQueue.begin(), second.siphonQueue.end());
   EXPECT_NE(std::find(delivered.begin() + 2, delivered.end(), "session_started 2"), delivered.end());
   EXPECT_EQ(collector.Authorization(), "Bearer kestrel-android-dev-key");
+}
+
+// "<event name> <level> <stars> <bursts> <launches>" of each level event among `events`, read
+// with `name` and `parameters`, their values given as numbers or texts.
+std::vector<std::string> LevelEvents(const std::vector<ordered_json>& events, const char* name, const char* parameters) {
+  auto text = [](const ordered_json& value) { return value.is_string() ? value.get<std::string>() : value.dump(); };
+  std::vector<std::string> found;
+  for (const ordered_json& e : events) {
+    if (!e.contains(name) || !e[name].get<std::string>().starts_with("level_")) continue;
+    const ordered_json& p = e[parameters];
+    std::string line = e[name].get<std::string>() + " " + text(p["level"]);
+    for (const char* key : {"stars", "bursts", "launches"}) {
+      if (p.contains(key)) line += " " + text(p[key]);
+    }
+    // Every outcome says how long the attempt was played.
+    if (p.contains("stars") && !p.contains("seconds")) line += " (no seconds)";
+    found.push_back(line);
+  }
+  return found;
+}
+
+// A won and a lost level, each launch on the same data folder: the level's funnel reaches every
+// backend's outbox, and the collector (the third launch sends what the second still held).
+TEST(AnalyticsBinaryTest, AWonAndALostLevelReachEveryBackendAndTheCollector) {
+  TestSupport::TempDir dir;
+  const std::filesystem::path data = dir / "data";
+  const std::filesystem::path drop = dir / "drop.json";
+  std::ofstream(drop) << R"({"events":[{"t":0.5,"type":"down","x":600,"y":1000,"finger":0},)"
+                         R"({"t":0.6,"type":"up","x":600,"y":1000,"finger":0}]})";
+  Collector collector;
+  // Level 1 with its recorded winning drag; level 2 with the ball dropped straight down, which
+  // bursts none of its balls.
+  Launch won = RunGame(data, collector.server.Url(""),
+                       "--frames 900 --seed 1 --level 0 --input '" + std::string(CB_ASSETS_DIR) + "/levels/level_000.drag.json'");
+  ExpectCleanRun(won, "Level");
+  ASSERT_NE(won.run.output.find("[info] Level won"), std::string::npos) << won.run.output;
+  Launch lost = RunGame(data, collector.server.Url(""), "--frames 1500 --seed 1 --level 1 --input '" + drop.string() + "'");
+  ExpectCleanRun(lost, "Level");
+  ASSERT_NE(lost.run.output.find("[info] Level lost: 0 of"), std::string::npos) << lost.run.output;
+  ExpectCleanRun(RunGame(data, collector.server.Url("")));
+
+  const std::vector<std::string> funnel = {"level_started 1", "level_won 1 3 5 1", "level_started 2",
+                                           "level_lost 2 0 0 1"};
+  EXPECT_EQ(LevelEvents(OutboxCalls(data / "outbox" / "amplitude.jsonl"), "eventType", "eventProperties"), funnel);
+  EXPECT_EQ(LevelEvents(OutboxCalls(data / "outbox" / "firebase_analytics.jsonl"), "name", "parameters"), funnel);
+  EXPECT_EQ(LevelEvents(OutboxCalls(data / "outbox" / "appsflyer.jsonl"), "eventName", "eventValues"), funnel);
+  // The collector sends at least once: a batch under way at a quit may come again.
+  std::vector<std::string> delivered = LevelEvents(collector.All(), "event_name", "event_params");
+  delivered.erase(std::unique(delivered.begin(), delivered.end()), delivered.end());
+  EXPECT_EQ(delivered, funnel);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ struct FakeSettings : Services::Settings::ISettingsService {
   void SetSFXStatus(bool) override {}
   bool GetVibrationStatus() override { return false; }
   bool GetSoundStatus() override { return false; }
+  bool GetSFXStatus() override { return false; }
 };
 struct FakeAppState : Services::AppState::IAppStateService {
   StepControl control;

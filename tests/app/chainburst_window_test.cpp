@@ -27,8 +27,10 @@
 #include "window_close.h"
 
 // Plays the game binary in a real X window under Xvfb with the real mouse, driven by xdotool:
-// the grid, level 1, a winning drag and the next-level modal. Then quits launches of the binary
-// in every way a run can end while an upload is in flight, and counts what the collector got.
+// the grid's settings with its privacy-policy link (to a stand-in browser), level 1 paused and
+// resumed by its pause button and by the back key, a winning drag and the next-level modal. Then
+// quits launches of the binary in every way a run can end while an upload is in flight, and counts
+// what the collector got.
 namespace {
 
 using namespace std::chrono_literals;
@@ -167,7 +169,16 @@ TEST_F(WindowTest, TheGridLevelOneAndAWinningDragWithTheRealMouse) {
   }
   // The X client libraries keep a few allocations to the end, which the leak checker would
   // count against the game's exit code.
-  Process game(arguments, {"DISPLAY=" + display, "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0"}, log);
+  // A stand-in for the desktop's browser opener, first on the game's PATH, notes the addresses.
+  const std::filesystem::path bin = dir / "bin";
+  const std::filesystem::path opened = dir / "opened.txt";
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+  std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+  Process game(arguments,
+               {"DISPLAY=" + display, "ALSOFT_DRIVERS=null", "ASAN_OPTIONS=detect_leaks=0",
+                "PATH=" + bin.string() + ":" + std::getenv("PATH"), "CHAINBURST_WEB_PAGES_URL=https://pages.example"},
+               log);
   ASSERT_TRUE(WaitFor("Scene loaded: LevelGrid", 30s)) << ReadFile(log);
   window = Capture("DISPLAY=" + display + " xdotool search --sync --name chainburst | head -n 1");
   while (!window.empty() && (window.back() == '\n')) window.pop_back();
@@ -178,8 +189,33 @@ TEST_F(WindowTest, TheGridLevelOneAndAWinningDragWithTheRealMouse) {
   scale = static_cast<float>(width) / 720.0f;
   std::this_thread::sleep_for(500ms);
 
+  ClickAt(636, 84);  // the settings button
+  ASSERT_TRUE(WaitFor("Modal shown: SettingsModal", 5s)) << ReadFile(log);
+  std::this_thread::sleep_for(800ms);
+  ClickAt(360, 780);  // its privacy-policy link
+  ASSERT_TRUE(WaitFor("[info] Opening https://pages.example/privacy-policy.html", 5s)) << ReadFile(log);
+  for (int wait = 0; wait < 50 && ReadFile(opened).empty(); ++wait) std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(ReadFile(opened), "https://pages.example/privacy-policy.html\n");
+  ClickAt(580, 320);  // the modal's cross
+  std::this_thread::sleep_for(800ms);
+
   ClickAt(144, 440);  // level 1 on the first page
   ASSERT_TRUE(WaitFor("Scene loaded: Level\n", 10s)) << ReadFile(log);
+  std::this_thread::sleep_for(500ms);
+  size_t before = ReadFile(log).size();
+  ClickAt(72, 164);  // the pause button
+  ASSERT_TRUE(WaitFor("Modal shown: PauseModal", 5s, before)) << ReadFile(log);
+  std::this_thread::sleep_for(800ms);
+  ClickAt(360, 580);  // its resume button
+  ASSERT_TRUE(WaitFor("Level resumed", 5s, before)) << ReadFile(log);
+  before = ReadFile(log).size();
+  for (int press = 0; press < 2; ++press) {
+    std::this_thread::sleep_for(800ms);
+    std::string key = "DISPLAY=" + display + " xdotool key --window " + window + " Escape";
+    ASSERT_EQ(std::system(key.c_str()), 0) << key;
+  }
+  ASSERT_TRUE(WaitFor("Level resumed", 5s, before)) << ReadFile(log);
+  EXPECT_NE(ReadFile(log).find("Level paused", before), std::string::npos);
   // The showers are random: a lost attempt is restarted from its modal, up to three tries.
   bool won = false;
   for (int attempt = 0; attempt < 3 && !won; ++attempt) {

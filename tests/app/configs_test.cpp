@@ -40,7 +40,7 @@ TEST(ConfigsInstallerTest, TheAuthoredAssetsLoadAndAreBoundAsInstances) {
   configs.Install(container);
   auto game = container.Resolve<Configs::GameConfig>();
   EXPECT_GE(game->levels.size(), 10u);
-  EXPECT_EQ(container.Resolve<Configs::AudioConfig>()->AudioSources().size(), 11u);
+  EXPECT_EQ(container.Resolve<Configs::AudioConfig>()->AudioSources().size(), 16u);
   EXPECT_GT(game->spawnBallsCount, 0);
   EXPECT_FALSE(container.Resolve<Configs::AnalyticsConfig>()->AndroidAnalyticsKeys().kestrelApiKey.empty());
   EXPECT_FALSE(container.Resolve<Configs::AdsConfig>()->AndroidUnitsIds().rewardedId.empty());

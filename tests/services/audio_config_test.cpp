@@ -40,8 +40,9 @@ class AudioConfigTest : public ServicesTest::ServicesFixture {
 TEST_F(AudioConfigTest, TheAuthoredConfigurationHasOneSoundPerKindAndLoopingMusic) {
   TestSupport::LogCapture log;
   auto config = Configs::AudioConfig::Load(kAssets / "configs" / "audio_config.json", kAssets, _audio);
-  ASSERT_EQ(config->AudioSources().size(), 11u);
-  for (int type = 0; type <= 10; ++type) {
+  ASSERT_EQ(config->AudioSources().size(), 16u);
+  // Every kind, the interface's and the level's moments too, plays through the effects' volume.
+  for (int type = 0; type <= static_cast<int>(AudioSourceType::StarPop); ++type) {
     const Configs::AudioSourceItem& item = config->AudioSources()[static_cast<size_t>(type)];
     EXPECT_EQ(item.type, static_cast<AudioSourceType>(type));
     ASSERT_NE(item.audioSource, nullptr);
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "member \"audioSources\": expected an array, found an object"},
         Malformed{WithSource(R"("type": "Splash", )" + kClip + R"("group": "SFX", )" + kRest),
                   kWhere + "type\": expected a kind of sound (WaterSplash0..WaterSplash6, "
-                           "BallExplosion0..BallExplosion3), found \"Splash\""},
+                           "BallExplosion0..BallExplosion3, InterfaceTap, Launch, WinJingle, LoseSting, StarPop), found \"Splash\""},
         Malformed{WithSource(kKind + R"("clip": 5, "group": "SFX", )" + kRest),
                   kWhere + "clip\": expected a string, found an integer"},
         Malformed{WithSource(kKind + kClip + R"("group": "Voice", )" + kRest),

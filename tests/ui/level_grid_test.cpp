@@ -15,8 +15,10 @@
 #include "ui/level_grid/level_button.h"
 #include "ui/level_grid/level_grid_manager.h"
 #include "ui/level_grid/level_grid_scene.h"
+#include "ui/level_grid/locked_level_hint.h"
 #include "ui/level_grid/page_indicator.h"
 #include "ui/level_grid/page_swiper.h"
+#include "ui/level_grid/play_next_widget.h"
 #include "ui/modals/settings_modal.h"
 #include "ui/navigators_id.h"
 
@@ -356,6 +358,77 @@ TEST_F(LevelGridTest, ThePageDotsFollowTheCurrentPage) {
   EXPECT_EQ(current(), 0);
   Swipe(Gap(), -300.0f);
   EXPECT_EQ(current(), 1);
+}
+
+TEST_F(LevelGridTest, ALockedPressSaysForTwoSecondsWhichLevelOpensItAndShakesItsLock) {
+  Prefs().SetInt(Game::GameService::LevelStarsKey(3), 2);
+  Prefs().SetInt(Game::GameService::LevelStarsKey(4), 3);
+  Load(20);
+  auto& hint = *Button(0).GetLayout().lockedHint;
+  EXPECT_FALSE(hint.Owner().ActiveSelf());
+  LevelButton& locked = Button(4);
+  ASSERT_TRUE(locked.IsLocked());
+  auto* lock = locked.GetLayout().lockBadge->GetComponent<Kiln::RectTransform>();
+  const Vec2 rest = lock->AnchoredPosition();
+  Press(locked);
+  EXPECT_TRUE(_gameService->calls.empty());
+  ASSERT_TRUE(hint.Owner().ActiveSelf());
+  EXPECT_EQ(hint.GetText().text, "Three stars on level 4 open level 5");
+  float moved = 0.0f;
+  for (int frame = 0; frame < 20; ++frame) {
+    Engine().RunFrame(kFrame);
+    moved = std::max(moved, std::fabs(lock->AnchoredPosition().x - rest.x));
+    EXPECT_EQ(lock->AnchoredPosition().y, rest.y);
+  }
+  EXPECT_GT(moved, 3.0f);
+  Engine().Advance(1.5, kFrame);
+  EXPECT_TRUE(hint.Owner().ActiveSelf());
+  EXPECT_EQ(lock->AnchoredPosition(), rest);
+  Engine().Advance(0.2, kFrame);
+  EXPECT_FALSE(hint.Owner().ActiveSelf());
+  // An open button says nothing.
+  Press(Button(0));
+  EXPECT_FALSE(hint.Owner().ActiveSelf());
+}
+
+// The "Play N" button and the marked page dot from the stored stars of a 20-level grid.
+TEST_F(LevelGridTest, ThePlayButtonStartsTheNextLevelToPlayAndTheDotsMarkItsPage) {
+  struct Case {
+    const char* name;
+    std::vector<int> stars;  // stored per level index, from 0
+    int next;                // -1: no button
+  };
+  const std::vector<Case> cases = {
+      {"fresh install", {}, 0},
+      {"ten levels finished", std::vector<int>(10, 3), 10},
+      {"a failed attempt keeps the level next", {3, 3, 2}, 2},
+      {"a level replayed further on", {3, 0, 0, 0, 3}, 1},
+      {"every level finished", std::vector<int>(20, 3), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int k = 0; k < 20; ++k) Prefs().SetInt(Game::GameService::LevelStarsKey(k), k < static_cast<int>(c.stars.size()) ? c.stars[k] : 0);
+    _gameService->calls.clear();
+    Load(20);
+    Engine().RunFrame();
+    EXPECT_EQ(UI::LevelGrid::PlayNextWidget::NextLevelToPlay(Prefs(), 20), c.next);
+    GameObject* play = GameObject::Find("PlayNextButton");
+    auto* indicator = GameObject::Find("PageIndicator")->GetComponent<UI::LevelGrid::PageIndicator>();
+    if (c.next < 0) {
+      EXPECT_EQ(play, nullptr);
+      continue;
+    }
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->GetComponentInChildren<Kiln::Text>()->text, "Play " + std::to_string(c.next + 1));
+    // The grid still opens on page 1, the ring on the page that holds the level.
+    EXPECT_EQ(Swiper().CurrentPage(), 1);
+    ASSERT_NE(indicator->Marker(), nullptr);
+    EXPECT_TRUE(indicator->Marker()->Owner().ActiveSelf());
+    EXPECT_EQ(indicator->Marker()->GetRectTransform()->AnchoredPosition(),
+              indicator->Dots().at(c.next / 9)->GetRectTransform()->AnchoredPosition());
+    Click(*play->GetComponent<Kiln::Button>());
+    EXPECT_EQ(_gameService->calls, (std::vector<std::string>{"TryStartLevel " + std::to_string(c.next)}));
+  }
 }
 
 TEST_F(LevelGridTest, LeavingTheSceneDuringASwipeOrItsAnimationIsSafe) {

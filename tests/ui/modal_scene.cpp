@@ -19,6 +19,7 @@ UiTestBase::UiTestBase() {
   project.Bind<Game::IGameService>().FromInstance(_gameService);
   project.Bind<UI::WebPagesSettings>().FromInstance(_webPages);
   project.Bind<Services::Settings::ISettingsService>().FromInstance(_settingsService);
+  project.Bind<Services::Audio::IAudioService>().FromInstance(_audioService);
 }
 
 ModalScene::ModalScene() {

@@ -39,13 +39,18 @@ class RecordingGameService : public Game::IGameService {
   }
 };
 
-// Takes the volumes the settings service sets; makes no sounds.
+// Takes the volumes the settings service sets and notes the kinds of sound asked for; makes no
+// sounds.
 class SilentAudioService : public Services::Audio::IAudioService {
  public:
   float musicLevel = -1.0f;
   float sfxLevel = -1.0f;
+  std::vector<Services::Audio::AudioSourceType> requested;
 
-  Kiln::AudioSourceComponent* GetSource(Services::Audio::AudioSourceType) override { return nullptr; }
+  Kiln::AudioSourceComponent* GetSource(Services::Audio::AudioSourceType type) override {
+    requested.push_back(type);
+    return nullptr;
+  }
   void ReleaseSource(Kiln::AudioSourceComponent&) override {}
   void SetMusicLevel(float level) override { musicLevel = level; }
   void SetSFXLevel(float level) override { sfxLevel = level; }

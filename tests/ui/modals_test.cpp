@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "support/log_capture.h"
+#include "ui/modals/star_pops.h"
 #include "support/temp_dir.h"
 #include "ui/modals/modal_templates.h"
 #include "ui/modals/next_level_modal.h"
@@ -61,6 +64,49 @@ TEST_F(ModalsTest, RestartModalShowsTheAttemptsStars) {
     EXPECT_EQ(modal->GetLayout().restartText->text, c.title);
     EXPECT_EQ(modal->GetLayout().tryAgainText->Owner().ActiveSelf(), c.tryAgainShown);
     EXPECT_EQ(LitStars(*modal), c.litStars);
+    Navigator().Back();
+    Engine().Advance(0.5);
+  }
+}
+
+TEST_F(ModalsTest, TheEarnedStarsPopInOneByOneEachWithItsSound) {
+  struct Case {
+    const char* name;
+    std::function<DefaultModal*()> enqueue;
+    int stars;
+  };
+  const std::vector<Case> cases = {
+      {"won", [&] { return Navigator().Enqueue<NextLevelModal>(); }, 3},
+      {"two stars", [&] {
+         auto* modal = Navigator().Enqueue<RestartLevelModal>();
+         modal->Initialize(5, 10);
+         return modal;
+       }, 2},
+      {"no burst", [&] {
+         auto* modal = Navigator().Enqueue<RestartLevelModal>();
+         modal->Initialize(0, 10);
+         return modal;
+       }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    _audioService->requested.clear();
+    DefaultModal* modal = c.enqueue();
+    auto& pops = *modal->Owner().GetComponent<UI::Modals::StarPops>();
+    auto popsHeard = [&] {
+      return std::count(_audioService->requested.begin(), _audioService->requested.end(),
+                        Services::Audio::AudioSourceType::StarPop);
+    };
+    Engine().Advance(0.3);
+    EXPECT_EQ(pops.Popped(), 0);
+    for (int star = 1; star <= c.stars; ++star) {
+      Engine().Advance(0.3);
+      EXPECT_EQ(pops.Popped(), star);
+      EXPECT_EQ(popsHeard(), star);
+    }
+    Engine().Advance(1.0);
+    EXPECT_EQ(pops.Popped(), c.stars);
+    EXPECT_EQ(popsHeard(), c.stars);
     Navigator().Back();
     Engine().Advance(0.5);
   }
@@ -261,6 +307,21 @@ TEST_F(SettingsModalTest, TogglingTwiceLeavesTheSwitchAndItsSpriteAsTheyWere) {
   EXPECT_FALSE(_vibrationService->IsAvailable());
 }
 
+TEST_F(SettingsModalTest, TheEffectsSwitchBesideTheSoundButtonSwitchesTheSoundEffectsOnly) {
+  const SettingsModal::Layout& layout = Show<SettingsModal>().GetLayout();
+  EXPECT_EQ(layout.sfxLabel->text, "Effects: On");
+  Click(*layout.sfxButton);
+  EXPECT_FALSE(_settingsService->GetSFXStatus());
+  EXPECT_EQ(_audioService->sfxLevel, 0.0f);
+  EXPECT_EQ(layout.sfxLabel->text, "Effects: Off");
+  EXPECT_EQ(Shown(layout.sfxButton), layout.disableSoundSprite);
+  EXPECT_EQ(_audioService->musicLevel, 1.0f);
+  EXPECT_EQ(layout.soundLabel->text, "Music: On");
+  Click(*layout.sfxButton);
+  EXPECT_TRUE(_settingsService->GetSFXStatus());
+  EXPECT_EQ(_audioService->sfxLevel, 1.0f);
+}
+
 TEST_F(SettingsModalTest, LinksOpenTheGamesPagesUnderTheBaseAddress) {
   using L = SettingsModal::Layout;
   struct Case {
@@ -278,9 +339,12 @@ TEST_F(SettingsModalTest, LinksOpenTheGamesPagesUnderTheBaseAddress) {
     SCOPED_TRACE(c.url);
     _webPages->baseUrl = c.base;
     const size_t opened = Engine().OpenedUrls().size();
+    TestSupport::LogCapture log;
     Click(*(layout.*c.button));
     ASSERT_EQ(Engine().OpenedUrls().size(), opened + 1);
     EXPECT_EQ(Engine().OpenedUrls().back(), c.url);
+    // Said on every press, for a window that has no browser to show it.
+    EXPECT_TRUE(log.Contains(std::string("[info] Opening ") + c.url));
   }
   // The modal stays open behind the browser.
   EXPECT_NE(dynamic_cast<SettingsModal*>(Navigator().Current()), nullptr);

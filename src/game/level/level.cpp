@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/player/level_signals.h"
-#include "platform/core/frame_loop.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "ui/modals/next_level_modal.h"
@@ -15,11 +14,13 @@ Level::Level(std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> modalNav
              std::shared_ptr<Game::IGameService> gameService, std::shared_ptr<Kiln::SignalBus> signalBus,
              std::shared_ptr<Configs::Level::LevelConfig> levelConfig,
              std::shared_ptr<Services::Audio::IAudioService> audioService,
-             std::shared_ptr<Services::Vibration::IVibrationService> vibrationService)
+             std::shared_ptr<Services::Vibration::IVibrationService> vibrationService,
+             std::shared_ptr<Game::LevelClock> clock)
     : _modalNavigator(std::move(modalNavigator)),
       _gameService(std::move(gameService)),
       _audioService(std::move(audioService)),
-      _vibrationService(std::move(vibrationService)) {
+      _vibrationService(std::move(vibrationService)),
+      _clock(std::move(clock)) {
   _ballExplodedSubscription =
       signalBus->Subscribe<BallExplodedSignal>([this](const BallExplodedSignal&) { HandleBallExplosion(); });
   _ballOnBottomSubscription =
@@ -36,9 +37,9 @@ int32_t Level::CountExplosiveBalls(const Configs::Level::LevelConfig& level) {
 }
 
 void Level::Tick() {
-  if (!_shouldStartTimer) return;
+  if (!_shouldStartTimer || (_clock && _clock->IsPaused())) return;
   if (_timer >= 0.0f) {
-    _timer -= Kiln::FrameLoop::Current()->Time().deltaTime;
+    _timer -= Game::LevelClock::DeltaTimeOf(_clock.get());
     return;
   }
   if (_explodedBallsCount < _explosionBallsCount) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "game/game_service_interface.h"
+#include "game/level_clock.h"
 #include "configs/level/level_config.h"
 #include "navigation/queue/queue_navigator.h"
 #include "platform/di/lifecycle_hooks.h"
@@ -17,7 +18,8 @@ namespace App::Level {
 
 // The referee of one level: counts the bursts and, after a countdown that the last burst, the
 // player ball reaching the bottom or the camera finishing starts, records a won level and shows
-// the next-level modal, or shows the restart modal with the burst count.
+// the next-level modal, or shows the restart modal with the burst count. The countdown runs on
+// the level's clock: it stands still, and nothing is decided, while the level is paused.
 //
 // Two rules of the countdown look like slips and are not:
 // - The countdown starts at kStartTimer and a trigger only sets its own time once a countdown
@@ -36,7 +38,8 @@ class Level : public Kiln::ITickable, public Kiln::ILateDisposable {
   Level(std::shared_ptr<Corvel::Navigation::Queue::QueueNavigator> modalNavigator,
         std::shared_ptr<Game::IGameService> gameService, std::shared_ptr<Kiln::SignalBus> signalBus,
         std::shared_ptr<Configs::Level::LevelConfig> levelConfig, std::shared_ptr<Services::Audio::IAudioService> audioService,
-        std::shared_ptr<Services::Vibration::IVibrationService> vibrationService);
+        std::shared_ptr<Services::Vibration::IVibrationService> vibrationService,
+        std::shared_ptr<Game::LevelClock> clock = nullptr);
 
   // The number of explosive balls over all platforms of the level.
   static int32_t CountExplosiveBalls(const Configs::Level::LevelConfig& level);
@@ -59,6 +62,7 @@ class Level : public Kiln::ITickable, public Kiln::ILateDisposable {
   std::shared_ptr<Game::IGameService> _gameService;
   std::shared_ptr<Services::Audio::IAudioService> _audioService;
   std::shared_ptr<Services::Vibration::IVibrationService> _vibrationService;
+  std::shared_ptr<Game::LevelClock> _clock;
   int32_t _explodedBallsCount = 0;
   int32_t _explosionBallsCount = 0;
   float _timer = kStartTimer;

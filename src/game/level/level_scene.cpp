@@ -5,14 +5,19 @@
 #include <vector>
 
 #include "game/level/ball_manager.h"
+#include "game/level/camera_shake.h"
+#include "game/level/chain_counter.h"
 #include "game/level/bouncy_platform.h"
 #include "game/level/explosion_effect.h"
 #include "game/level/explosive_ball.h"
+#include "game/level/first_touch_hand.h"
 #include "game/level/level_generator.h"
 #include "game/level/level_installer.h"
+#include "game/level/pause_widget.h"
 #include "game/level/platform.h"
 #include "game/level/player_scores_widget.h"
 #include "game/level/progress_bar.h"
+#include "game/level/score_counter.h"
 #include "game/level/spawned_ball.h"
 #include "game/player/camera_follow.h"
 #include "game/player/player_ball.h"
@@ -31,9 +36,11 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/rect_transform.h"
 #include "ui/modals/modals_navigator_builder.h"
 #include "ui/ui_kit.h"
+#include "ui/widgets/interface_sounds.h"
 #include "ui/widgets/level_number_widget.h"
 #include "ui/widgets/settings_widget_builder.h"
 
@@ -307,8 +314,9 @@ GameObject& BuildWater(Kiln::Scene& scene) {
   return water;
 }
 
-// The progress bar across the top with its three stars, and the score in the upper left.
-void BuildHud(Kiln::Transform& canvas) {
+// The progress bar across the top with its three stars, the labelled score in the upper left and
+// the burst counter that pops under the level's number.
+void BuildHud(Kiln::Transform& canvas, App::Level::CameraShake& shake) {
   namespace Kit = UI::Kit;
   constexpr Vec2 kBarSize{360.0f, 34.0f};
   constexpr Vec2 kBarPosition{0.0f, 570.0f};
@@ -332,8 +340,33 @@ void BuildHud(Kiln::Transform& canvas) {
   constexpr Vec2 kScoreSize{130.0f, 60.0f};
   GameObject& score = Kit::AddElement(canvas, "PlayerScores", kScoreSize, {-280.0f, 570.0f});
   Kit::AddImage(score, Kit::Pill(Color(0.0f, 0.0f, 0.0f, 0.25f))).raycastTarget = false;
-  auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 34.0f, Kiln::kWhite, kScoreSize);
+  Kit::AddLabel(score.GetTransform(), "ScoreLabel", "SCORE", 15.0f, Kit::kPanelColor, {kScoreSize.x, 18.0f}, {0.0f, 17.0f});
+  auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 30.0f, Kiln::kWhite, {kScoreSize.x, 38.0f},
+                             {0.0f, -7.0f});
   score.AddComponent<PlayerScoresWidget>(&text);
+  score.AddComponent<ScoreCounter>(&text);
+
+  GameObject& chain = Kit::AddElement(canvas, "ChainCounter", {360.0f, 64.0f}, {0.0f, 420.0f});
+  auto& group = chain.AddComponent<Kiln::CanvasGroup>();
+  auto& chainText = Kit::AddLabel(chain.GetTransform(), "ChainText", "", 44.0f, Kit::kStarLitColor, {360.0f, 64.0f});
+  chainText.raycastTarget = false;
+  chain.AddComponent<ChainCounter>(ChainCounter::Layout{&chainText, &group, &shake});
+}
+
+// The first level's hint: a fingertip that drags back and lets go, with a word on what to do.
+void BuildFirstTouchHand(Kiln::Transform& canvas) {
+  namespace Kit = UI::Kit;
+  GameObject& layer = Kit::AddStretchedElement(canvas, "FirstTouchHand");
+  auto& group = layer.AddComponent<Kiln::CanvasGroup>();
+  group.blocksRaycasts = false;
+  GameObject& hand = Kit::AddElement(layer.GetTransform(), "Hand", {72.0f, 72.0f});
+  Kit::AddImage(hand, Kit::Disc(Kit::kInkColor.WithAlpha(0.6f), "hand_rim")).raycastTarget = false;
+  GameObject& tip = Kit::AddElement(hand.GetTransform(), "Tip", {52.0f, 52.0f});
+  Kit::AddImage(tip, Kit::Disc(Kiln::kWhite, "hand")).raycastTarget = false;
+  Kit::AddLabel(hand.GetTransform(), "HandText", "Drag back, then let go", 30.0f, Kiln::kWhite, {420.0f, 44.0f},
+                {0.0f, -70.0f});
+  layer.AddComponent<FirstTouchHand>(
+      FirstTouchHand::Layout{&group, hand.GetComponent<Kiln::RectTransform>()});
 }
 
 }  // namespace
@@ -380,9 +413,12 @@ void BuildLevelScene(Kiln::Scene& scene, Kiln::Container& container) {
   GameObject& canvasObject = GameObject::Create("Canvas", scene);
   canvasObject.AddComponent<Kiln::Canvas>();
   canvasObject.AddComponent<Kiln::RectTransform>().Stretch();
-  BuildHud(canvasObject.GetTransform());
+  BuildHud(canvasObject.GetTransform(), cameraObject.AddComponent<CameraShake>());
   UI::Widgets::BuildLevelNumberWidget(canvasObject.GetTransform());
   UI::Widgets::BuildSettingsWidget(canvasObject.GetTransform());
+  BuildPauseWidget(canvasObject.GetTransform());
+  BuildFirstTouchHand(canvasObject.GetTransform());
+  GameObject::Create("InterfaceSounds", &canvasObject.GetTransform()).AddComponent<UI::Widgets::InterfaceSounds>();
   UI::Modals::BuildModalsNavigator(canvasObject.GetTransform(), container);
 
   LevelInstaller::Authored authored;

@@ -6,7 +6,6 @@
 
 #include "configs/level/level_config.h"
 #include "game/player/level_signals.h"
-#include "platform/core/frame_loop.h"
 #include "platform/di/container.h"
 #include "platform/scene/game_object.h"
 
@@ -23,6 +22,7 @@ void CameraFollow::Construct(Kiln::Container& container) {
   for (const auto& platform : level->platforms) _minBallY = std::min(_minBallY, platform.position.y);
 
   _signalBus = container.Resolve<Kiln::SignalBus>();
+  _clock = container.TryResolve<Game::LevelClock>();
   _startMoveSubscription = _signalBus->Subscribe<Level::PlayerBallStartMoveSignal>(
       [this](const Level::PlayerBallStartMoveSignal&) { HandleStartTargetMovement(); });
 }
@@ -35,10 +35,11 @@ void CameraFollow::Start() {
 void CameraFollow::HandleStartTargetMovement() { _isTargetOnMove = true; }
 
 void CameraFollow::LateUpdate() {
+  if (_clock && _clock->IsPaused()) return;
   Kiln::Transform& camera = GetTransform();
   const Vec3 position = camera.Position();
   if (_isTargetOnMove && position.y > _minBallY) {
-    const float step = std::fabs(_settings.smoothSpeed * Kiln::FrameLoop::Current()->Time().deltaTime);
+    const float step = std::fabs(_settings.smoothSpeed * Game::LevelClock::DeltaTimeOf(_clock.get()));
     camera.SetPosition({position.x, position.y - step, position.z});
   } else if (position.y - _targetPosition.y < 0.0f && !_isCameraOnFinish) {
     _isCameraOnFinish = true;

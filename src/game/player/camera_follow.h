@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/level_clock.h"
 #include "platform/core/vector_math.h"
 #include "platform/di/signal_bus.h"
 #include "platform/scene/component.h"
@@ -16,7 +17,8 @@ namespace App::Player {
 // at `smoothSpeed` until the camera is at or below the lowest platform, then fires
 // CameraOnFinishSignal (once, and only if the camera ended strictly below). Independently it
 // fires BallOnBottomSignal (once) when the followed object is more than one unit below the
-// lowest platform. Needs the level's LevelConfig and the level scene's signal bus (Construct).
+// lowest platform. Needs the level's LevelConfig and the level scene's signal bus (Construct);
+// runs on the level's clock when the scene has one, and stands still while the level is paused.
 class CameraFollow : public Kiln::ComponentOf<CameraFollow> {
  public:
   // The authored values, the followed object (the player ball) and the scrolling speed in units
@@ -53,6 +55,7 @@ class CameraFollow : public Kiln::ComponentOf<CameraFollow> {
   bool _isTargetOnMove = false;
   bool _isCameraOnFinish = false;
   std::shared_ptr<Kiln::SignalBus> _signalBus;
+  std::shared_ptr<Game::LevelClock> _clock;
   // The handler refers to this component; the bus may outlive it.
   Kiln::Subscription _startMoveSubscription;
 };

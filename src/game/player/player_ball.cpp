@@ -19,6 +19,7 @@ using Kiln::Vec3;
 
 void PlayerBall::Construct(Kiln::Container& container) {
   _signalBus = container.Resolve<Kiln::SignalBus>();
+  _clock = container.TryResolve<Game::LevelClock>();
 }
 
 void PlayerBall::Start() {
@@ -36,6 +37,12 @@ void PlayerBall::RemapReferences(const Kiln::CloneMap& map) {
 }
 
 void PlayerBall::Update() {
+  if (_clock && _clock->IsPaused()) {
+    // A drag under way when the level paused ends without a launch.
+    if (_aiming && _trajectory) _trajectory->Hide();
+    _aiming = false;
+    return;
+  }
   const Kiln::Input& input = Kiln::Input::Current();
   if (input.TouchCount() == 0) return;
   const Kiln::Camera* camera = Kiln::Camera::Main();

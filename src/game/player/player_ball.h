@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/level_clock.h"
 #include "platform/core/vector_math.h"
 #include "platform/scene/component.h"
 
@@ -18,7 +19,7 @@ class Trajectory;
 // from the finger back to where the touch began and grows by `pushForce` per world unit of drag.
 // It waits kinematic until the first release; every release applies the last computed force and
 // fires PlayerBallStartMoveSignal. Needs a Rigidbody2D and a Trajectory on its object and the
-// level scene's signal bus (Construct).
+// level scene's signal bus (Construct). While the level is paused it reads no touch.
 class PlayerBall : public Kiln::ComponentOf<PlayerBall> {
  public:
   float PushForce() const { return _pushForce; }
@@ -45,6 +46,7 @@ class PlayerBall : public Kiln::ComponentOf<PlayerBall> {
   // The current touch began on the game (not on the interface) while this ball was there.
   bool _aiming = false;
   std::shared_ptr<Kiln::SignalBus> _signalBus;
+  std::shared_ptr<Game::LevelClock> _clock;
 };
 
 }  // namespace App::Player

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/frame_loop.h"
+#include "platform/di/container.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/buoyancy_effector_2d.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -80,9 +80,11 @@ void DynamicWater2D::SetBoxCollider2D() {
   effector.SetSurfaceLevel(kBuoyancySurfaceLevel);
 }
 
+void DynamicWater2D::Construct(Kiln::Container& container) { _clock = container.TryResolve<Game::LevelClock>(); }
+
 void DynamicWater2D::Update() {
-  if (_timer <= 0.0f || !_mesh) return;
-  _timer -= Kiln::FrameLoop::Current()->Time().deltaTime;
+  if (_timer <= 0.0f || !_mesh || (_clock && _clock->IsPaused())) return;
+  _timer -= Game::LevelClock::DeltaTimeOf(_clock.get());
 
   for (int i = 0; i < _settings.quality; ++i) {
     _accelerations[i] = -(_velocities[i] * _settings.damping + _settings.springconstant * (_vertices[i].y - _settings.bound.top));

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/level_clock.h"
 #include "game/water/bound.h"
 #include "platform/core/vector_math.h"
 #include "platform/render/color.h"
@@ -21,7 +22,8 @@ namespace App::Water {
 // `surfaceColor` at the top to `depthColor` at the bottom, times `waterMaterial`) and makes the
 // rectangle a buoyant trigger (a BoxCollider2D and a BuoyancyEffector2D). A body entering the
 // water sets the surface points under it moving with its vertical speed times
-// `collisionVelocityFactor`; the surface is then simulated for 3 seconds, once per frame.
+// `collisionVelocityFactor`; the surface is then simulated for 3 seconds, once per frame of the
+// level's clock when its scene has one (it stands still while the level is paused).
 class DynamicWater2D : public Kiln::ComponentOf<DynamicWater2D> {
  public:
   static constexpr float kSplashSeconds = 3.0f;
@@ -49,6 +51,7 @@ class DynamicWater2D : public Kiln::ComponentOf<DynamicWater2D> {
 
   const Settings& GetSettings() const { return _settings; }
 
+  void Construct(Kiln::Container& container) override;
   // Throws std::invalid_argument when `quality` is below 2 or the bound is empty.
   void Start() override;
   void Update() override;
@@ -77,6 +80,7 @@ class DynamicWater2D : public Kiln::ComponentOf<DynamicWater2D> {
   std::vector<float> _leftDeltas;
   std::vector<float> _rightDeltas;
   float _timer = 0.0f;
+  std::shared_ptr<Game::LevelClock> _clock;
 };
 
 }  // namespace App::Water

@@ -90,8 +90,12 @@ void DeliverTrigger(bool enter, Collider2D& self, Collider2D& other) {
 
 PhysicsSystem::PhysicsSystem(FrameLoop& loop, Vec2 gravity) : _loop(loop), _world(gravity) {
   for (const char* name : kLayerNames) _world.Layers().AddLayer(name);
-  _hooks.push_back(loop.AddHook(FrameHooks::kPhysicsStep, [this] { Step(_loop.Time().fixedDeltaTime); }));
-  _hooks.push_back(loop.AddHook(FrameHooks::kContactDelivery, [this] { DeliverEvents(); }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kPhysicsStep, [this] {
+    if (!_paused) Step(_loop.Time().fixedDeltaTime);
+  }));
+  _hooks.push_back(loop.AddHook(FrameHooks::kContactDelivery, [this] {
+    if (!_paused) DeliverEvents();
+  }));
 }
 
 PhysicsSystem::~PhysicsSystem() {

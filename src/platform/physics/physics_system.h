@@ -40,6 +40,10 @@ class PhysicsSystem {
   void SetGravity(Vec2 gravity) { _world.SetGravity(gravity); }
   // Physics time: the sum of the steps taken, in seconds.
   double Time() const { return _world.Time(); }
+  // While paused the loop's fixed steps neither step the world nor deliver events: bodies keep
+  // their poses and velocities, and physics time stands still.
+  void SetPaused(bool paused) { _paused = paused; }
+  bool IsPaused() const { return _paused; }
 
   // One step by dt: transforms moved by code into their bodies, the world's step, the poses of
   // moving bodies back into their transforms. Normally run by the loop.
@@ -70,6 +74,7 @@ class PhysicsSystem {
   std::vector<Collider2D*> _colliders;
   std::vector<BuoyancyEffector2D*> _effectors;
   std::vector<FrameLoop::HookId> _hooks;
+  bool _paused = false;
   CurrentInstance<PhysicsSystem> _current{*this};
 };
 

@@ -22,11 +22,25 @@ Camera* Camera::Main() {
   return nullptr;
 }
 
-float Camera::Aspect() const { return Screen::Width() / Screen::Height(); }
+namespace {
+
+float ShownHeight() { return Screen::Height() - Screen::BottomInset(); }
+
+}  // namespace
+
+float Camera::Aspect() const { return Screen::Width() / ShownHeight(); }
+
+float Camera::OrthographicHalfHeight() const { return orthographicSize * ShownHeight() / Screen::Height(); }
 
 Camera2D Camera::View() const {
-  Camera2D view(Screen::Size(), orthographicSize);
+  Camera2D view({Screen::Width(), ShownHeight()}, OrthographicHalfHeight());
   view.SetPosition(GetTransform().Position().XY());
+  return view;
+}
+
+Camera2D Camera::DrawnView() const {
+  Camera2D view = View();
+  view.SetPosition(GetTransform().Position().XY() + drawOffset);
   return view;
 }
 

@@ -11,7 +11,8 @@
 namespace Kiln {
 
 // An orthographic camera that follows its object's position (rotation is ignored). It shows the
-// world around that position over the whole logical screen (Screen::Size()).
+// world around that position over the logical screen (Screen::Size()) above its bottom inset: a
+// covered strip takes height from the view, never width.
 class Camera : public ComponentOf<Camera> {
  public:
   // Half the visible world height, in world units.
@@ -22,6 +23,9 @@ class Camera : public ComponentOf<Camera> {
   std::optional<Color> gradientBottom;
   // Main() only considers cameras marked main.
   bool isMain = true;
+  // Moves what is drawn (a shake, world units) and nothing else: the camera's position and the
+  // conversions between screen and world keep to the transform.
+  Vec2 drawOffset;
 
   Camera() = default;
   Camera(const Camera& other);
@@ -30,9 +34,11 @@ class Camera : public ComponentOf<Camera> {
   // The first live camera marked main, in the order cameras went live; nullptr if there is none.
   static Camera* Main();
 
+  // Of the shown part of the screen.
   float Aspect() const;
-  float OrthographicHalfHeight() const { return orthographicSize; }
-  float OrthographicHalfWidth() const { return orthographicSize * Aspect(); }
+  // The half height shown: orthographicSize less what the bottom inset covers.
+  float OrthographicHalfHeight() const;
+  float OrthographicHalfWidth() const { return OrthographicHalfHeight() * Aspect(); }
 
   // Screen pixels (y down) to world units; z of the result is the camera's z plus `screen.z`.
   Vec3 ScreenToWorldPoint(Vec3 screen) const;
@@ -40,6 +46,8 @@ class Camera : public ComponentOf<Camera> {
   Vec3 WorldToScreenPoint(Vec3 world) const;
   // The projection as it is now. Throws std::invalid_argument for a size that is not positive.
   Camera2D View() const;
+  // The projection the world is drawn with: View() moved by drawOffset.
+  Camera2D DrawnView() const;
 
   void DrawBackground(Painter& painter) const;
 

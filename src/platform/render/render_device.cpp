@@ -8,6 +8,7 @@
 
 #include "platform/render/render_error.h"
 #include "platform/render/sdl_color.h"
+#include "platform/render/window_fit.h"
 
 namespace Kiln {
 
@@ -55,8 +56,13 @@ RenderDevice::RenderDevice(const RenderOptions& options)
     }
 
     Uint32 windowFlags = _headless ? 0 : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight, windowFlags);
+    WindowRect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth, options.windowHeight};
+    SDL_Rect usable;
+    // A window taller than a small display (1366x768) would start partly off its top.
+    if (!_headless && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      place = FitWindow({usable.x, usable.y, usable.w, usable.h}, options.windowWidth, options.windowHeight);
+    }
+    _window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, windowFlags);
     if (_window == nullptr) throw RenderError(SdlError("cannot create the window"));
 
     if (_headless) {

@@ -49,7 +49,7 @@ void RenderSystem::DrawFrame() {
   CollectRenderers();
   if (camera != nullptr) {
     camera->DrawBackground(painter);
-    Camera2D view = camera->View();
+    Camera2D view = camera->DrawnView();
     DrawContext context{painter, view, _loop.Time().time};
     for (Renderer* renderer : _drawList) renderer->Draw(context);
   }

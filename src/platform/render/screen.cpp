@@ -1,5 +1,6 @@
 #include "platform/render/screen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,10 @@ void Screen::SetSize(Vec2 size) {
                                 std::to_string(size.y));
   }
   _size = size;
+}
+
+void Screen::SetBottomInset(float pixels) {
+  _bottomInset = std::isnan(pixels) ? 0.0f : std::clamp(pixels, 0.0f, _size.y / 2.0f);
 }
 
 }  // namespace Kiln

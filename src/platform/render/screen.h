@@ -15,9 +15,14 @@ class Screen {
   static float Height() { return _size.y; }
   // Throws std::invalid_argument unless both sides are positive and finite.
   static void SetSize(Vec2 size);
+  // The strip along the bottom that the platform covers (a banner ad), in pixels: cameras show
+  // the world above it. Clamped to [0, half the height]; not a number counts as 0.
+  static float BottomInset() { return _bottomInset; }
+  static void SetBottomInset(float pixels);
 
  private:
   static inline Vec2 _size = kDefaultSize;
+  static inline float _bottomInset = 0.0f;
 };
 
 }  // namespace Kiln

@@ -52,7 +52,14 @@ void Button::CancelPress() {
 }
 
 void Button::OnPointerClick(const PointerEventData&) {
-  if (IsInteractable()) onClick.Invoke();
+  if (!IsInteractable()) return;
+  onClick.Invoke();
+  AnyClick().Notify(*this);
+}
+
+Notifier<Button&>& Button::AnyClick() {
+  static Notifier<Button&> notifier;
+  return notifier;
 }
 
 void Button::RemapReferences(const CloneMap& map) {

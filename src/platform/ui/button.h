@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/notifier.h"
 #include "platform/render/color.h"
 #include "platform/scene/component.h"
 #include "platform/ui/pointer_events.h"
@@ -22,6 +23,10 @@ class Button : public ComponentOf<Button>, public IPointerDownHandler, public IP
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   Graphic* targetGraphic = nullptr;
 
+  // Heard after every click of any button, once its own listeners have run (the interface's tap
+  // sound listens here).
+  static Subscription OnAnyClick(std::function<void(Button&)> listener) { return AnyClick().Subscribe(std::move(listener)); }
+
   // Interactable here and in every canvas group above.
   bool IsInteractable() const;
   bool IsPressed() const { return _pressed; }
@@ -38,6 +43,7 @@ class Button : public ComponentOf<Button>, public IPointerDownHandler, public IP
 
  private:
   void ApplyTint();
+  static Notifier<Button&>& AnyClick();
   bool _pressed = false;
   // The target may sit on another object that is destroyed before this button: it is watched from
   // the first time it is tinted.

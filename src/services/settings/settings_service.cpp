@@ -33,4 +33,6 @@ bool SettingsService::GetVibrationStatus() { return _flags.Get(kVibrationFlag, f
 
 bool SettingsService::GetSoundStatus() { return _flags.Get(kMusicFlag, false); }
 
+bool SettingsService::GetSFXStatus() { return _flags.Get(kSFXFlag, false); }
+
 }  // namespace Services::Settings

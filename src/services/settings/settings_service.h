@@ -28,6 +28,7 @@ class SettingsService : public ISettingsService {
   void SetSFXStatus(bool isEnabled) override;
   bool GetVibrationStatus() override;
   bool GetSoundStatus() override;
+  bool GetSFXStatus() override;
 
  private:
   std::shared_ptr<Vibration::IVibrationService> _vibrationService;

@@ -16,6 +16,8 @@ class ISettingsService {
   // Answers the music switch, not the sound effects' one, despite its name: the settings modal's
   // one sound button shows and toggles music. The name is kept because callers know it by it.
   virtual bool GetSoundStatus() = 0;
+  // The sound effects' switch.
+  virtual bool GetSFXStatus() = 0;
 };
 
 }  // namespace Services::Settings

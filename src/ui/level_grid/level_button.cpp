@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/scene/clone_map.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/rect_transform.h"
 
 namespace UI::LevelGrid {
 namespace {
@@ -52,7 +53,12 @@ void LevelButton::SetStars(int32_t starsNumber, bool isEnable) {
 }
 
 void LevelButton::OnButtonPressed() {
-  if (IsLocked()) return;
+  if (IsLocked()) {
+    if (_layout.lockedHint != nullptr) {
+      _layout.lockedHint->Show(_levelNum, _layout.lockBadge ? _layout.lockBadge->GetComponent<Kiln::RectTransform>() : nullptr);
+    }
+    return;
+  }
   // A start loads its scene at the start of the next frame. A quick double tap can reach the
   // button twice before that (both taps read in one frame): the second press would start the
   // level again. A start that failed, or a load that left the grid in place, leaves the button
@@ -73,6 +79,7 @@ void LevelButton::RemapReferences(const Kiln::CloneMap& map) {
   _layout.numLevelText = map.Map(_layout.numLevelText);
   for (Kiln::Image*& star : _layout.stars) star = map.Map(star);
   _layout.lockBadge = map.Map(_layout.lockBadge);
+  _layout.lockedHint = map.Map(_layout.lockedHint);
 }
 
 }  // namespace UI::LevelGrid

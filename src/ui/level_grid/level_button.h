@@ -10,6 +10,7 @@
 #include "platform/scene/component.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "ui/level_grid/locked_level_hint.h"
 
 namespace UI::LevelGrid {
 
@@ -30,6 +31,8 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
     Kiln::Sprite star;
     Kiln::Sprite fillStar;
     Kiln::GameObject* lockBadge = nullptr;
+    // Says why a pressed button is locked (optional; outside the button, in its scene).
+    LockedLevelHint* lockedHint = nullptr;
   };
 
   void SetLayout(const Layout& layout) { _layout = layout; }
@@ -47,8 +50,8 @@ class LevelButton : public Kiln::ComponentOf<LevelButton> {
   void SetButtonState(int32_t levelNumber);
   // Shows the first `starsNumber` stars lit (`isEnable`) or unlit.
   void SetStars(int32_t starsNumber, bool isEnable);
-  // Starts the level unless the button is locked or already started it in this frame (its scene
-  // is still to load).
+  // Starts the level unless the button is locked (then the hint says why and the lock shakes) or
+  // already started it in this frame (its scene is still to load).
   void OnButtonPressed();
 
   void RemapReferences(const Kiln::CloneMap& map) override;

@@ -5,11 +5,17 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "ui/level_grid/game_ending.h"
 #include "ui/level_grid/level_button.h"
 #include "ui/level_grid/level_grid_manager.h"
+#include "ui/level_grid/locked_level_hint.h"
 #include "ui/level_grid/page_indicator.h"
+#include "ui/level_grid/play_next_widget.h"
 #include "ui/modals/modals_navigator_builder.h"
+#include "ui/modals/quit_game_modal.h"
 #include "ui/ui_kit.h"
+#include "ui/widgets/back_key_handler.h"
+#include "ui/widgets/interface_sounds.h"
 #include "ui/widgets/settings_widget_builder.h"
 
 namespace UI::LevelGrid {
@@ -105,17 +111,41 @@ void BuildLevelGridScene(Kiln::Scene& scene, Kiln::Container& container) {
   dots.holder = &holder;
   dots.dot = Kit::Disc(Kiln::Color(1.0f, 1.0f, 1.0f, 0.45f), "page_dot");
   dots.currentDot = Kit::Disc(Kiln::kWhite, "page_dot_current");
-  Kit::AddElement(root, "PageIndicator", {400.0f, 30.0f}, {0.0f, kHolderPosition.y - kHolderSize.y / 2.0f - 60.0f})
-      .AddComponent<PageIndicator>(dots);
+  dots.marker = Kit::Disc(Kit::kStarLitColor, "page_marker");
+  const float dotsY = kHolderPosition.y - kHolderSize.y / 2.0f - 40.0f;
+  auto& indicator =
+      Kit::AddElement(root, "PageIndicator", {400.0f, 30.0f}, {0.0f, dotsY}).AddComponent<PageIndicator>(dots);
+
+  constexpr Vec2 kHintSize{680.0f, 56.0f};
+  GameObject& hintPill = Kit::AddElement(root, "LockedLevelHint", kHintSize, {0.0f, dotsY - 60.0f});
+  Kit::AddImage(hintPill, Kit::Pill(Kit::kDimColor, "hint")).raycastTarget = false;
+  auto& hintText = Kit::AddLabel(hintPill.GetTransform(), "HintText", "", 30.0f, Kiln::kWhite, kHintSize);
+  auto& hint = hintPill.AddComponent<LockedLevelHint>(&hintText);
+
+  auto& play = Kit::AddButton(root, "PlayNextButton", Kit::Pill(Kit::kAccentColor, "play_next"), {340.0f, 110.0f},
+                              {0.0f, dotsY - 160.0f}, "Play", 40.0f);
+  play.Owner().AddComponent<PlayNextWidget>(
+      PlayNextWidget::Layout{&play, play.Owner().GetComponentInChildren<Kiln::Text>(true), &indicator});
   UI::Widgets::BuildSettingsWidget(root);
   UI::Modals::BuildModalsNavigator(root, container);
+  GameObject::Create("InterfaceSounds", &root).AddComponent<UI::Widgets::InterfaceSounds>();
+  // The back key with no modal shown asks before the game quits.
+  auto& backKey = GameObject::Create("BackKey", &root).AddComponent<UI::Widgets::BackKeyHandler>();
+  backKey.onBack.AddListener([&backKey] { backKey.Navigator()->Enqueue<UI::Modals::QuitGameModal>(); });
 
   LevelGridManager::Layout grid;
   grid.levelHolder = holder.GetComponent<Kiln::RectTransform>();
-  grid.levelItem = BuildLevelButtonTemplate();
+  auto levelItem = BuildLevelButtonTemplate();
+  auto& levelButton = *levelItem->GetComponent<LevelButton>();
+  LevelButton::Layout buttonLayout = levelButton.GetLayout();
+  buttonLayout.lockedHint = &hint;
+  levelButton.SetLayout(buttonLayout);
+  grid.levelItem = std::move(levelItem);
   grid.thisCanvas = &canvas;
   grid.iconSpacing = kTileSpacing;
-  GameObject::Create("LevelGrid", scene).AddComponent<LevelGridManager>(std::move(grid));
+  GameObject& gridObject = GameObject::Create("LevelGrid", scene);
+  gridObject.AddComponent<LevelGridManager>(std::move(grid));
+  gridObject.AddComponent<GameEnding>();
 }
 
 }  // namespace UI::LevelGrid

@@ -13,8 +13,10 @@ namespace UI::LevelGrid {
 std::unique_ptr<Kiln::GameObject> BuildLevelButtonTemplate();
 
 // Builds the level-selection scene: camera, title, the holder of the level pages with its page
-// dots, the settings widget, the modal navigator and the LevelGridManager that fills the holder.
-// Expects GameConfig, the game service and the settings services in the parent container.
+// dots, the locked-level hint, the "Play N" button, the settings widget, the modal navigator, the
+// back key's handler, the interface's tap sound, the closing screen and the LevelGridManager that
+// fills the holder. Expects GameConfig, the game, audio and settings services in the parent
+// container.
 void BuildLevelGridScene(Kiln::Scene& scene, Kiln::Container& container);
 
 }  // namespace UI::LevelGrid

@@ -16,5 +16,10 @@ namespace UI::Modals {
 std::unique_ptr<Kiln::GameObject> BuildNextLevelModalTemplate();
 std::unique_ptr<Kiln::GameObject> BuildRestartLevelModalTemplate();
 std::unique_ptr<Kiln::GameObject> BuildSettingsModalTemplate();
+// Shown in the level scene only: the pause modal needs the level's clock.
+std::unique_ptr<Kiln::GameObject> BuildPauseModalTemplate();
+// Shown on the level grid: the question before quitting, and the closing screen.
+std::unique_ptr<Kiln::GameObject> BuildQuitGameModalTemplate();
+std::unique_ptr<Kiln::GameObject> BuildGameCompleteModalTemplate();
 
 }  // namespace UI::Modals

@@ -15,7 +15,8 @@ void BuildModalsNavigator(Kiln::Transform& canvas, Kiln::Container& container) {
   installer.SetNavigatorId(NavigatorsId::Modals);
   Corvel::Navigation::Queue::QueueNavigatorSettings settings;
   settings.ScreenTemplates = {BuildNextLevelModalTemplate(), BuildRestartLevelModalTemplate(),
-                              BuildSettingsModalTemplate()};
+                              BuildSettingsModalTemplate(), BuildPauseModalTemplate(), BuildQuitGameModalTemplate(),
+                              BuildGameCompleteModalTemplate()};
   installer.SetSettings(std::move(settings));
   installer.InstallBindings(container);
 }

@@ -1,6 +1,8 @@
 #include "ui/modals/next_level_modal.h"
 
 #include "platform/di/container.h"
+#include "platform/scene/game_object.h"
+#include "ui/modals/star_pops.h"
 
 namespace UI::Modals {
 
@@ -16,6 +18,11 @@ void NextLevelModal::Start() {
     HandleCloseButtonClick();
     _gameService->TryStartNextLevel();
   });
+}
+
+void NextLevelModal::OnAppear(std::function<void()> onComplete) {
+  DefaultModal::OnAppear(std::move(onComplete));
+  if (auto* pops = Owner().GetComponent<StarPops>()) pops->Play(3);
 }
 
 void NextLevelModal::RemapReferences(const Kiln::CloneMap& map) {

@@ -22,6 +22,8 @@ class NextLevelModal : public DefaultModal {
 
   void Construct(Kiln::Container& container) override;
   void Start() override;
+  // The entrance, with the three stars popping in.
+  void OnAppear(std::function<void()> onComplete) override;
   void RemapReferences(const Kiln::CloneMap& map) override;
   std::unique_ptr<Kiln::Component> Clone() const override { return std::make_unique<NextLevelModal>(*this); }
 

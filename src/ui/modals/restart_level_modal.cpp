@@ -4,6 +4,7 @@
 #include "platform/di/container.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
+#include "ui/modals/star_pops.h"
 
 namespace UI::Modals {
 
@@ -21,14 +22,21 @@ void RestartLevelModal::Start() {
   });
 }
 
+int32_t RestartLevelModal::StarsFor(int32_t userScore, int32_t levelScore) {
+  if (userScore == 0) return 0;
+  return userScore < levelScore / 2 ? 1 : 2;
+}
+
 void RestartLevelModal::Initialize(int32_t userScore, int32_t levelScore) {
   for (Kiln::Image* image : _layout.stars) image->SetSprite(_layout.star);
   _layout.restartText->text = kNiceTryText;
   _layout.tryAgainText->Owner().SetActive(false);
 
-  int32_t stars = 0;
+  const int32_t stars = StarsFor(userScore, levelScore);
+  _earnedStars = stars;
+  // The level fills the modal in right after asking for it, when it may already be appearing.
+  if (auto* pops = Owner().GetComponent<StarPops>()) pops->Play(_earnedStars);
   if (userScore != 0) {
-    stars = userScore < levelScore / 2 ? 1 : 2;
     for (int32_t i = 0; i < stars; ++i) _layout.stars[i]->SetSprite(_layout.fillStar);
   } else {
     _layout.restartText->text = kOoopsText;
@@ -38,6 +46,11 @@ void RestartLevelModal::Initialize(int32_t userScore, int32_t levelScore) {
   Kiln::PreferenceStore& prefs = Kiln::Engine::Current().Prefs();
   const std::string key = Game::GameService::LevelStarsKey(_gameService->CurrentLevel());
   if (stars >= prefs.GetInt(key, 0)) prefs.SetInt(key, stars);
+}
+
+void RestartLevelModal::OnAppear(std::function<void()> onComplete) {
+  DefaultModal::OnAppear(std::move(onComplete));
+  if (auto* pops = Owner().GetComponent<StarPops>()) pops->Play(_earnedStars);
 }
 
 void RestartLevelModal::RemapReferences(const Kiln::CloneMap& map) {

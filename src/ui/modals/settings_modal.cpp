@@ -28,10 +28,12 @@ void SettingsModal::Construct(Kiln::Container& container) {
 
 void SettingsModal::Start() {
   _layout.soundButton->onClick.AddListener([this] { HandleSoundButtonClick(); });
+  _layout.sfxButton->onClick.AddListener([this] { HandleSFXButtonClick(); });
   _layout.vibrationButton->onClick.AddListener([this] { HandleVibrationButtonClick(); });
   _layout.privacyPolicyButton->onClick.AddListener([this] { HandleOnPrivacyPolicyButtonClick(); });
   _layout.termsOfuseButton->onClick.AddListener([this] { HandleOnTermsOfUseButtonClick(); });
   RefreshSoundSprite();
+  RefreshSFXSprite();
   RefreshVibrationSprite();
   DefaultModal::Start();
 }
@@ -40,6 +42,11 @@ void SettingsModal::HandleSoundButtonClick() {
   // Music only: the sound effects keep their own switch.
   _settingsService->SetMusicStatus(!_settingsService->GetSoundStatus());
   RefreshSoundSprite();
+}
+
+void SettingsModal::HandleSFXButtonClick() {
+  _settingsService->SetSFXStatus(!_settingsService->GetSFXStatus());
+  RefreshSFXSprite();
 }
 
 void SettingsModal::HandleVibrationButtonClick() {
@@ -59,6 +66,7 @@ void SettingsModal::OpenPage(const std::string& path) {
     Kiln::Log::Error(std::string("Cannot open ") + path + ": " + error.what());
     return;
   }
+  Kiln::Log::Info("Opening " + url);
   Kiln::Engine::Current().OpenUrl(url);
 }
 
@@ -66,6 +74,12 @@ void SettingsModal::RefreshSoundSprite() {
   bool on = _settingsService->GetSoundStatus();
   ShowState(*_layout.soundButton, on ? _layout.enableSoundSprite : _layout.disableSoundSprite, _layout.soundLabel,
             "Music", on);
+}
+
+void SettingsModal::RefreshSFXSprite() {
+  bool on = _settingsService->GetSFXStatus();
+  ShowState(*_layout.sfxButton, on ? _layout.enableSoundSprite : _layout.disableSoundSprite, _layout.sfxLabel, "Effects",
+            on);
 }
 
 void SettingsModal::RefreshVibrationSprite() {
@@ -77,10 +91,12 @@ void SettingsModal::RefreshVibrationSprite() {
 void SettingsModal::RemapReferences(const Kiln::CloneMap& map) {
   DefaultModal::RemapReferences(map);
   _layout.soundButton = map.Map(_layout.soundButton);
+  _layout.sfxButton = map.Map(_layout.sfxButton);
   _layout.vibrationButton = map.Map(_layout.vibrationButton);
   _layout.privacyPolicyButton = map.Map(_layout.privacyPolicyButton);
   _layout.termsOfuseButton = map.Map(_layout.termsOfuseButton);
   _layout.soundLabel = map.Map(_layout.soundLabel);
+  _layout.sfxLabel = map.Map(_layout.sfxLabel);
   _layout.vibrationLabel = map.Map(_layout.vibrationLabel);
 }
 

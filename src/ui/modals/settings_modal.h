@@ -11,11 +11,13 @@
 
 namespace UI::Modals {
 
-// Switches music and vibration and opens the game's privacy-policy and terms-of-use pages.
+// Switches music, sound effects and vibration and opens the game's privacy-policy and terms-of-use pages.
 class SettingsModal : public DefaultModal {
  public:
   struct Layout {
     Kiln::Button* soundButton = nullptr;
+    // The sound effects' switch, beside the sound button (which switches music only).
+    Kiln::Button* sfxButton = nullptr;
     Kiln::Button* vibrationButton = nullptr;
     Kiln::Button* privacyPolicyButton = nullptr;
     Kiln::Button* termsOfuseButton = nullptr;
@@ -26,6 +28,7 @@ class SettingsModal : public DefaultModal {
     // The toggles' labels: their names followed by the state, ": On" or ": Off", so that the
     // state does not rest on the colour alone.
     Kiln::Text* soundLabel = nullptr;
+    Kiln::Text* sfxLabel = nullptr;
     Kiln::Text* vibrationLabel = nullptr;
   };
 
@@ -39,10 +42,12 @@ class SettingsModal : public DefaultModal {
 
  private:
   void HandleSoundButtonClick();
+  void HandleSFXButtonClick();
   void HandleVibrationButtonClick();
   void HandleOnPrivacyPolicyButtonClick();
   void HandleOnTermsOfUseButtonClick();
   void RefreshSoundSprite();
+  void RefreshSFXSprite();
   void RefreshVibrationSprite();
   void OpenPage(const std::string& path);
 

@@ -13,6 +13,7 @@
 #include "game/player/level_signals.h"
 #include "navigation/queue/queue_navigator.h"
 #include "platform/audio/audio_source_component.h"
+#include "services/analytics/analytics_service_interface.h"
 #include "services/audio/audio_service_interface.h"
 #include "services/settings/settings_service_interface.h"
 #include "services/vibration/vibration_service_interface.h"
@@ -26,13 +27,14 @@ namespace LevelTests {
 // Records the calls of the level runtime; starting scenes is not part of these tests.
 class RecordingGameService : public Game::IGameService {
  public:
-  int32_t CurrentLevel() const override { return 0; }
+  int32_t CurrentLevel() const override { return currentLevel; }
   void TryStartLevel(int32_t) override {}
   void TryStartNextLevel() override {}
   void FinishLevel() override { ++finishCount; }
   void RestartLevel() override {}
   void ExitLevel() override {}
   int finishCount = 0;
+  int32_t currentLevel = 0;
 };
 
 // Hands out silent sources on objects of the active scene and records the kinds asked for.
@@ -53,11 +55,25 @@ class RecordingAudioService : public Services::Audio::IAudioService {
   std::vector<Kiln::AudioSourceComponent*> sources;
 };
 
+// Records the events tracked, as "<category>_<action>" followed by their parameters.
+class RecordingAnalyticsService : public Services::Analytics::IAnalyticsService {
+ public:
+  Kiln::Task<void> Bootstrap() override { co_return; }
+  void TrackEvent(std::string category, std::string action, Corvel::Analytics::ValueMapRef parameters,
+                  Corvel::Analytics::ConstValueMapRef options) override {
+    events.push_back(category + "_" + action + " " + (parameters ? Corvel::Analytics::Value(*parameters).dump() : "null") +
+                     (options ? " with options" : ""));
+  }
+  std::vector<std::string> events;
+};
+
+// Vibrates nothing; vibration is switched off unless a test switches it on.
 class SilentVibrationService : public Services::Vibration::IVibrationService {
  public:
-  bool IsAvailable() const override { return false; }
+  bool IsAvailable() const override { return available; }
   void Vibrate(Kiln::Haptics::HapticType) override {}
-  void SetVibrationAvailability(bool) override {}
+  void SetVibrationAvailability(bool isAvailable) override { available = isAvailable; }
+  bool available = false;
 };
 
 // A level built from the game's level scene in an engine on the stepped clock, with recording
@@ -71,7 +87,8 @@ class LevelSceneFixture : public ::testing::Test {
     project.BindInstance(gameConfig);
     project.Bind<Game::IGameService>().FromInstance(gameService);
     project.Bind<Services::Audio::IAudioService>().FromInstance(audioService);
-    project.Bind<Services::Vibration::IVibrationService>().FromInstance(std::make_shared<SilentVibrationService>());
+    project.Bind<Services::Vibration::IVibrationService>().FromInstance(vibrationService);
+    project.Bind<Services::Analytics::IAnalyticsService>().FromInstance(analytics);
     engine->Scenes().RegisterScene("Level", 2, App::Level::BuildLevelScene);
   }
 
@@ -124,6 +141,8 @@ class LevelSceneFixture : public ::testing::Test {
   std::shared_ptr<Configs::GameConfig> gameConfig = std::make_shared<Configs::GameConfig>();
   std::shared_ptr<RecordingGameService> gameService = std::make_shared<RecordingGameService>();
   std::shared_ptr<RecordingAudioService> audioService = std::make_shared<RecordingAudioService>();
+  std::shared_ptr<SilentVibrationService> vibrationService = std::make_shared<SilentVibrationService>();
+  std::shared_ptr<RecordingAnalyticsService> analytics = std::make_shared<RecordingAnalyticsService>();
 };
 
 }  // namespace LevelTests

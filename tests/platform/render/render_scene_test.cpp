@@ -8,6 +8,7 @@
 #include "platform/render/engine_with_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
+#include "platform/render/screen.h"
 #include "platform/render/sorting_layers.h"
 #include "platform/render/sprite_renderer.h"
 #include "render_test_support.h"
@@ -156,6 +157,28 @@ TEST(CameraTest, ConvertsBetweenScreenAndWorldAroundItsPosition) {
   camera.isMain = true;
   camera.Owner().SetActive(false);
   EXPECT_EQ(Camera::Main(), nullptr);
+}
+
+// A banner over the bottom 128 pixels: the view keeps its width and shows less height, and the
+// conversions the aim uses follow what is drawn.
+TEST(CameraTest, ABottomInsetTakesHeightFromTheViewButNoWidth) {
+  RenderTest::EngineWithRenderer engine(false);
+  Camera& camera = engine.AddCamera({3, -4}, 10.0f);
+  const float halfWidth = camera.OrthographicHalfWidth();
+  Kiln::Screen::SetBottomInset(128.0f);
+  EXPECT_FLOAT_EQ(camera.OrthographicHalfWidth(), halfWidth);
+  EXPECT_FLOAT_EQ(camera.OrthographicHalfHeight(), 9.0f);
+  Vec3 centre = camera.ScreenToWorldPoint({360, 576, 0});
+  EXPECT_FLOAT_EQ(centre.x, 3.0f);
+  EXPECT_FLOAT_EQ(centre.y, -4.0f);
+  EXPECT_FLOAT_EQ(camera.WorldToScreenPoint({3.0f + halfWidth, -4, 0}).x, 720.0f);
+  EXPECT_FLOAT_EQ(camera.WorldToScreenPoint({3, -4.0f - 9.0f, 0}).y, 1152.0f);
+  // A drawn shake moves the drawing only.
+  camera.drawOffset = {1.0f, 0.0f};
+  EXPECT_FLOAT_EQ(camera.DrawnView().WorldToScreen({4, -4}).x, 360.0f);
+  EXPECT_FLOAT_EQ(camera.ScreenToWorldPoint({360, 576, 0}).x, 3.0f);
+  Kiln::Screen::SetBottomInset(0.0f);
+  EXPECT_FLOAT_EQ(camera.OrthographicHalfHeight(), 10.0f);
 }
 
 class ParticleSystemTest : public ::testing::Test {

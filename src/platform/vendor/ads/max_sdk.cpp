@@ -4,6 +4,7 @@
 
 #include "platform/async/awaitables.h"
 #include "platform/core/log.h"
+#include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/rect_transform.h"
@@ -49,6 +50,7 @@ MaxSdk::MaxSdk(MaxSdkSettings settings) : _settings(std::move(settings)), _rando
 MaxSdk::~MaxSdk() {
   // The canvas holds every overlay; when the scenes went first it is gone already.
   DestroyIfAlive(_canvas, _canvasAlive);
+  Screen::SetBottomInset(0.0f);
 }
 
 bool MaxSdk::IsAlive(const GameObject* object, const std::weak_ptr<const void>& alive) {
@@ -189,6 +191,9 @@ void MaxSdk::ShowBanner(const std::string& adUnitId) {
     return;
   }
   it->second.banner->SetActive(true);
+  // A banner along the bottom covers the world's view there.
+  const auto* rect = it->second.banner->GetComponent<RectTransform>();
+  if (rect->pivot.y == 0.0f) Screen::SetBottomInset(rect->sizeDelta.y);
   SetState(it->second, AdState::Showing);
 }
 
@@ -196,6 +201,7 @@ void MaxSdk::HideBanner(const std::string& adUnitId) {
   auto it = _units.find(adUnitId);
   if (it == _units.end() || !IsAlive(it->second.banner, it->second.bannerAlive)) return;
   it->second.banner->SetActive(false);
+  Screen::SetBottomInset(0.0f);
   SetState(it->second, AdState::Ready);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input/scripted_input.h"
+#include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -155,6 +156,21 @@ TEST_F(MaxSdkTest, TheDebuggerListsTheUnitsAndFollowsTheirStates) {
                                                "Interstitial i: Failed (204)", "Rewarded r: Loading"}));
   ScriptedTap("MaxDebuggerCloseButton");
   EXPECT_EQ(GameObject::Find("MaxMediationDebugger"), nullptr);
+}
+
+TEST_F(MaxSdkTest, ABannerShownAtTheBottomCoversThatStripOfTheScreenUntilItIsHidden) {
+  Start({.loadLatencySeconds = 0.0});
+  sdk->CreateBanner("b", Kiln::Max::BannerPosition::BottomCenter);
+  EXPECT_EQ(Kiln::Screen::BottomInset(), 0.0f);
+  sdk->ShowBanner("b");
+  const float height = GameObject::Find("MaxBanner")->GetComponent<Kiln::RectTransform>()->sizeDelta.y;
+  EXPECT_GT(height, 0.0f);
+  EXPECT_EQ(Kiln::Screen::BottomInset(), height);
+  sdk->HideBanner("b");
+  EXPECT_EQ(Kiln::Screen::BottomInset(), 0.0f);
+  sdk->ShowBanner("b");
+  sdk.reset();
+  EXPECT_EQ(Kiln::Screen::BottomInset(), 0.0f);
 }
 
 TEST_F(MaxSdkTest, TheOverlayIsAboveTheGameAndSurvivesSceneLoads) {
