@@ -52,6 +52,39 @@ TEST(LevelToolTest, NamesTheFileAndMemberOfEveryLevelThatFailsItsChecks) {
   }
 }
 
+TEST(LevelToolTest, RefusesALevelWhoseObjectsStartUnderTheInterface) {
+  TestSupport::TempDir dir;
+  const std::string floor =
+      R"({"type": "Static", "position": [0, -6], "rotation": [0, 0, 0], "scale": [1, 1, 1], "balls": [{"offset": 0}]})";
+  // A thin platform just above the pause button carries its ball up into the score pill.
+  Write(dir / "score.json",
+        Level(floor + R"(, {"type": "Static", "position": [-4, 6.45], "rotation": [0, 0, 0], "scale": [0.3, 0.3, 1], "balls": [{"offset": 0}]})"));
+  Write(dir / "label.json", R"({"playerBallPosition": [0, 6.1, 0], "platforms": [)" + floor + "]}");
+  // Below the first screen is where the camera scrolls to after the launch.
+  Write(dir / "deep.json",
+        Level(floor + R"(, {"type": "Bouncy", "position": [2, -14], "rotation": [0, 0, 20], "scale": [1, 1, 1], "balls": [{"offset": 0}]})"));
+  Write(dir / "game.json", R"({"spawnBallsCount": 8, "levels": ["score.json", "label.json", "deep.json"]})");
+
+  ToolRun run = RunTool("--config '" + (dir / "game.json").string() + "' --levels '" + dir.Path().string() + "'");
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  const std::string folder = dir.Path().string() + "/";
+  for (const std::string& expected : {
+           folder + "score.json: member \"platforms[1].balls[0]\": the explosive ball starts under the score pill (",
+           folder + "label.json: member \"playerBallPosition\": the player ball starts under the level label (",
+           folder + "deep.json: no recorded drag",
+       }) {
+    EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
+  }
+  // Each names the one piece its object sits under, and nothing else of the level is refused.
+  for (const std::string& file : {"score.json", "label.json"}) {
+    size_t lines = 0;
+    for (size_t at = run.output.find(folder + file); at != std::string::npos; at = run.output.find(folder + file, at + 1)) {
+      ++lines;
+    }
+    EXPECT_EQ(lines, 1u) << file << "\n" << run.output;
+  }
+}
+
 TEST(LevelToolTest, SearchRecordsADragThatTheReplayWinsWithEverySeed) {
   TestSupport::TempDir dir;
   Write(dir / "easy.json",

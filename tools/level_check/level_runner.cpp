@@ -12,11 +12,13 @@
 #include "game/level/level.h"
 #include "game/level/level_scene.h"
 #include "game/player/player_ball.h"
+#include "covered_area.h"
 #include "navigation/queue/queue_navigator.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/camera.h"
+#include "platform/vendor/ads/max_sdk_overlay.h"
 #include "services/audio/audio_service_interface.h"
 #include "services/vibration/vibration_service_interface.h"
 #include "ui/navigators_id.h"
@@ -113,20 +115,34 @@ Outcome LevelRunner::Play(const std::shared_ptr<Configs::Level::LevelConfig>& le
 std::vector<LayoutProblem> LevelRunner::LayoutProblems(const std::shared_ptr<Configs::Level::LevelConfig>& level) const {
   LevelEngine engine(_config, 1);
   engine.Load(level);
-  // The level is built at its first frame; its colliders take their placement at the next step.
+  // The level is built at its first frame; its colliders take their placement at the next step,
+  // and a banner shows along the bottom edge, where the ads service places it.
   engine->RunFrame();
+  Kiln::Transform& overlay = Kiln::Max::Overlay::BuildCanvas(*engine->Scenes().ActiveScene()).GetTransform();
+  Kiln::Max::Overlay::BuildBanner(overlay, "banner", Kiln::Max::BannerPosition::BottomCenter).SetActive(true);
   engine->RunFrame();
   const Kiln::Camera& camera = *Kiln::Camera::Main();
   const float halfWidth = camera.OrthographicHalfWidth();
   const float viewTop = camera.GetTransform().Position().y + camera.OrthographicHalfHeight();
+  const std::vector<CoveredArea> covered = CoveredAreas(camera);
   std::vector<LayoutProblem> problems;
-  auto checkInside = [&](const std::string& member, Kiln::Bounds bounds) {
+  auto check = [&](const std::string& member, const std::string& object, const Kiln::Collider2D& collider) {
+    const Kiln::Bounds bounds = collider.Bounds();
     if (bounds.min.x < -halfWidth || bounds.max.x > halfWidth) {
       problems.push_back({member, "reaches from x = " + Number(bounds.min.x) + " to " + Number(bounds.max.x) +
                                       ", outside the view's " + Number(-halfWidth) + " to " + Number(halfWidth)});
     }
     if (bounds.max.y > viewTop) {
       problems.push_back({member, "reaches up to y = " + Number(bounds.max.y) + ", above the view's top " + Number(viewTop)});
+    }
+    std::string under;
+    for (const CoveredArea& area : covered) {
+      if (under != area.piece && Overlaps(collider, area.world)) {
+        under = area.piece;
+        problems.push_back({member, object + " starts under the " + area.piece + " (y = " + Number(area.world.y) +
+                                        " to " + Number(area.world.y + area.world.height) + ", x = " +
+                                        Number(area.world.x) + " to " + Number(area.world.x + area.world.width) + ")"});
+      }
     }
   };
 
@@ -144,12 +160,11 @@ std::vector<LayoutProblem> LevelRunner::LayoutProblems(const std::shared_ptr<Con
   for (size_t p = 0; p < level->platforms.size() && p < platforms.size(); ++p) {
     const std::string member = "platforms[" + std::to_string(p) + "]";
     const Kiln::Bounds platform = platforms[p]->Bounds();
-    checkInside(member, platform);
+    check(member, "the platform", *platforms[p]);
     for (size_t b = 0; b < level->platforms[p].balls.size() && ball < balls.size(); ++b, ++ball) {
       const std::string ballMember = member + ".balls[" + std::to_string(b) + "]";
-      const Kiln::Bounds bounds = balls[ball]->Bounds();
-      checkInside(ballMember, bounds);
-      const float x = bounds.Center().x;
+      check(ballMember, "the explosive ball", *balls[ball]);
+      const float x = balls[ball]->Bounds().Center().x;
       if (x < platform.min.x || x > platform.max.x) {
         problems.push_back({ballMember, "stands at x = " + Number(x) + ", beside its platform (" + Number(platform.min.x) +
                                             " to " + Number(platform.max.x) + ")"});
@@ -157,7 +172,7 @@ std::vector<LayoutProblem> LevelRunner::LayoutProblems(const std::shared_ptr<Con
     }
   }
   auto& playerBall = *engine.Scene().Resolve<App::Player::PlayerBall>();
-  checkInside("playerBallPosition", playerBall.Owner().GetComponent<Kiln::Collider2D>()->Bounds());
+  check("playerBallPosition", "the player ball", *playerBall.Owner().GetComponent<Kiln::Collider2D>());
   return problems;
 }
 

@@ -40,7 +40,8 @@ class LevelRunner {
 
   // Builds the level (without launching) and returns what keeps it from fitting the portrait
   // view: a platform, explosive ball or the player ball reaching past its sides or above its top
-  // at the start, an explosive ball beside its platform.
+  // or starting under a piece of the interface (a banner showing included), an explosive ball
+  // beside its platform. What lies below the first screen is reached by the camera's scroll.
   std::vector<LayoutProblem> LayoutProblems(const std::shared_ptr<Configs::Level::LevelConfig>& level) const;
 
  private:

@@ -334,6 +334,9 @@ void BuildHud(Kiln::Transform& canvas) {
   Kit::AddImage(score, Kit::Pill(Color(0.0f, 0.0f, 0.0f, 0.25f))).raycastTarget = false;
   auto& text = Kit::AddLabel(score.GetTransform(), "ScoreText", "0", 34.0f, Kiln::kWhite, kScoreSize);
   score.AddComponent<PlayerScoresWidget>(&text);
+
+  // The place of the pause button, below the score; levels keep their objects clear of it.
+  Kit::AddElement(canvas, "PauseButton", {96.0f, 96.0f}, {-288.0f, 476.0f});
 }
 
 }  // namespace
