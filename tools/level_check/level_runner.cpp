@@ -28,13 +28,17 @@ namespace {
 
 class CountingGameService : public Game::IGameService {
  public:
-  int32_t CurrentLevel() const override { return 0; }
+  explicit CountingGameService(int32_t level) : _level(level) {}
+  int32_t CurrentLevel() const override { return _level; }
   void TryStartLevel(int32_t) override {}
   void TryStartNextLevel() override {}
   void FinishLevel() override { ++finishes; }
   void RestartLevel() override {}
   void ExitLevel() override {}
   int finishes = 0;
+
+ private:
+  int32_t _level;
 };
 
 class SilentAudioService : public Services::Audio::IAudioService {
@@ -53,16 +57,20 @@ class NoVibrationService : public Services::Vibration::IVibrationService {
 };
 
 // A fresh engine with the level scene and its services, on a data folder of its own; the
-// world, the random numbers and the clock start anew, so a run depends only on its inputs.
+// world, the random numbers and the clock start anew, so a run depends only on its inputs. One
+// that draws does so on the offscreen target, as the game's headless screenshots are taken.
 class LevelEngine {
  public:
-  LevelEngine(std::shared_ptr<Configs::GameConfig> config, uint64_t seed) {
+  LevelEngine(std::shared_ptr<Configs::GameConfig> config, uint64_t seed, bool draws = false, int32_t levelIndex = 0)
+      : game(std::make_shared<CountingGameService>(levelIndex)) {
     static std::atomic<int> runs{0};
     _dataDir = std::filesystem::temp_directory_path() /
                ("chainburst-levels-" + std::to_string(getpid()) + "-" + std::to_string(runs++));
     Kiln::EngineOptions options;
     options.dataDir = _dataDir;
     options.seed = seed;
+    options.renderer = draws;
+    options.render.headless = true;
     _engine = std::make_unique<Kiln::Engine>(options);
     Kiln::Container& project = _engine->ProjectContainer();
     project.BindInstance(std::move(config));
@@ -85,7 +93,7 @@ class LevelEngine {
   Kiln::Engine* operator->() { return _engine.get(); }
   Kiln::Container& Scene() { return *_engine->Scenes().ActiveScene()->GetContainer(); }
 
-  std::shared_ptr<CountingGameService> game = std::make_shared<CountingGameService>();
+  std::shared_ptr<CountingGameService> game;
 
  private:
   std::filesystem::path _dataDir;
@@ -110,6 +118,13 @@ Outcome LevelRunner::Play(const std::shared_ptr<Configs::Level::LevelConfig>& le
   auto modals = engine.Scene().Resolve<Corvel::Navigation::Queue::QueueNavigator>(UI::NavigatorsId::Modals);
   while (!modals->Current() && engine->Loop().Time().time < kGiveUpSeconds) engine->RunFrame();
   return {engine.game->finishes > 0, referee->ExplodedBallsCount(), engine->Loop().Time().time};
+}
+
+Kiln::PixelBuffer LevelRunner::FirstFrame(size_t levelIndex) const {
+  LevelEngine engine(_config, 1, true, static_cast<int32_t>(levelIndex));
+  engine.Load(_config->levels.at(levelIndex));
+  engine->RunFrame();
+  return engine->Render().Capture();
 }
 
 std::vector<LayoutProblem> LevelRunner::LayoutProblems(const std::shared_ptr<Configs::Level::LevelConfig>& level) const {

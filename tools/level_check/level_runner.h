@@ -7,6 +7,7 @@
 
 #include "configs/game_config.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/render_device.h"
 
 namespace LevelTool {
 
@@ -43,6 +44,9 @@ class LevelRunner {
   // or starting under a piece of the interface (a banner showing included), an explosive ball
   // beside its platform. What lies below the first screen is reached by the camera's scroll.
   std::vector<LayoutProblem> LayoutProblems(const std::shared_ptr<Configs::Level::LevelConfig>& level) const;
+
+  // The level's first frame as the player sees it, drawn offscreen.
+  Kiln::PixelBuffer FirstFrame(size_t levelIndex) const;
 
  private:
   std::shared_ptr<Configs::GameConfig> _config;
