@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "support/run_command.h"
 #include "support/temp_dir.h"
@@ -19,6 +20,15 @@ void Write(const std::filesystem::path& file, const std::string& text) { std::of
 
 std::string Level(const std::string& platform) {
   return R"({"playerBallPosition": [0, 5, 0], "platforms": [)" + platform + "]}";
+}
+
+// The width and height a PNG file's header gives.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char header[24] = {};
+  in.read(reinterpret_cast<char*>(header), sizeof header);
+  auto word = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+  return {word(16), word(20)};
 }
 
 }  // namespace
@@ -105,4 +115,40 @@ TEST(LevelToolTest, SearchRecordsADragThatTheReplayWinsWithEverySeed) {
   ToolRun usage = RunTool("--angles 0");
   EXPECT_EQ(usage.exitCode, 2);
   EXPECT_NE(usage.output.find("--angles expects a whole number of at least 1"), std::string::npos) << usage.output;
+}
+
+TEST(LevelToolTest, PicturesEveryLevelAndTheCurveOfFiguresMeasuredOnTheLevelsAsTheyAre) {
+  TestSupport::TempDir dir;
+  const std::string easy =
+      Level(R"({"type": "Static", "position": [0, -7], "rotation": [0, 0, 0], "scale": [1.6, 1, 1], "balls": [{"offset": -0.8}, {"offset": 0}, {"offset": 0.8}]})");
+  Write(dir / "one.json", easy);
+  Write(dir / "two.json", easy);
+  Write(dir / "game.json", R"({"spawnBallsCount": 8, "levels": ["one.json", "two.json"]})");
+  const std::string where = "--config '" + (dir / "game.json").string() + "' --levels '" + dir.Path().string() + "'";
+  const std::string grid = " --angles 4 --lengths 80:160:80 ";
+  ASSERT_EQ(RunTool("--search" + grid + where).exitCode, 0);
+
+  ToolRun pictures = RunTool("--curve '" + (dir / "curve.png").string() + "' --sheet '" + (dir / "sheet.png").string() +
+                             "'" + grid + where);
+  EXPECT_NE(pictures.output.find("level  1  one.json"), std::string::npos) << pictures.output;
+  EXPECT_NE(pictures.output.find("level  2  two.json"), std::string::npos) << pictures.output;
+  // Two levels this easy break the rules of a curve: the last one stands far above 1 %.
+  EXPECT_EQ(pictures.exitCode, 1) << pictures.output;
+  EXPECT_NE(pictures.output.find("difficulty curve: level 2, the last, is at"), std::string::npos) << pictures.output;
+  // Two frames of a quarter of the 540x960 window side by side, each under its number.
+  EXPECT_EQ(PngSize(dir / "sheet.png"), std::make_pair(12 + 2 * (135 + 12), 12 + 240 + 30 + 12)) << pictures.output;
+  EXPECT_EQ(PngSize(dir / "curve.png"), std::make_pair(1280, 640)) << pictures.output;
+
+  // A level changed after its search has no figure until it is searched again.
+  Write(dir / "two.json", easy + "\n");
+  ToolRun stale = RunTool("--curve '" + (dir / "curve.png").string() + "'" + grid + where);
+  EXPECT_EQ(stale.exitCode, 1) << stale.output;
+  EXPECT_NE(stale.output.find("two.json: the difficulty figure was measured on an older version of the level; run "
+                              "chainburst-levels --search --level 1"),
+            std::string::npos)
+      << stale.output;
+  ToolRun otherGrid = RunTool("--curve '" + (dir / "curve.png").string() + "' " + where);
+  EXPECT_NE(otherGrid.output.find("one.json: the difficulty figure was measured over another grid (4 angles, 80:160:80 px"),
+            std::string::npos)
+      << otherGrid.output;
 }

@@ -15,10 +15,10 @@
 //
 // Exit status: 0 when every level passed, 1 when one did not, 2 for a bad command line.
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,14 +36,14 @@
 
 namespace {
 
+using LevelTool::CurveProblems;
 using LevelTool::Difficulty;
 using LevelTool::Drag;
-using LevelTool::LevelRunner;
-using LevelTool::FileDigest;
-using LevelTool::Shrink;
-using LevelTool::DrawSheet;
 using LevelTool::DrawCurve;
-using LevelTool::CurveProblems;
+using LevelTool::DrawSheet;
+using LevelTool::FileDigest;
+using LevelTool::LevelRunner;
+using LevelTool::Shrink;
 
 // Showers are random: a level is finished when its drag wins whatever the seed.
 constexpr int kSeeds = 5;
