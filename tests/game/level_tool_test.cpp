@@ -44,8 +44,10 @@ TEST(LevelToolTest, NamesTheFileAndMemberOfEveryLevelThatFailsItsChecks) {
         Level(R"({"type": "Static", "position": [0, -6], "rotation": [0, 0, 0], "scale": [1, 1, 1], "balls": [{"offset": 2.5}]})"));
   Write(dir / "flat.json",
         Level(R"({"type": "Static", "position": [0, -6], "rotation": [0, 0, 0], "scale": [1, 0, 1], "balls": []})"));
+  Write(dir / "high.json",
+        Level(R"({"type": "Static", "position": [0, -0.5], "rotation": [0, 0, 0], "scale": [1, 1, 1], "balls": [{"offset": 0}]})"));
   Write(dir / "game.json",
-        R"({"spawnBallsCount": 8, "levels": ["good.json", "absent.json", "wide.json", "stray.json", "flat.json"]})");
+        R"({"spawnBallsCount": 8, "levels": ["good.json", "absent.json", "wide.json", "stray.json", "flat.json", "high.json"]})");
 
   ToolRun run = RunTool("--config '" + (dir / "game.json").string() + "' --levels '" + dir.Path().string() + "'");
   EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -56,7 +58,9 @@ TEST(LevelToolTest, NamesTheFileAndMemberOfEveryLevelThatFailsItsChecks) {
            folder + "wide.json: member \"platforms[0]\": reaches from x = 2.50 to 5.50, outside the view's",
            folder + "stray.json: member \"platforms[0].balls[0]\": stands at x = 2.50, beside its platform",
            folder + "flat.json: member \"platforms[0].scale[1]\": expected a number from 0.05 to 10, found 0",
-           std::string("5 level(s) failed"),
+           folder + "high.json: member \"platforms[0].position[1]\": the lowest platform stands at y = -0.50, not below "
+                    "the camera's start at y = -1.00",
+           std::string("6 level(s) failed"),
        }) {
     EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
   }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -188,6 +189,17 @@ std::vector<LayoutProblem> LevelRunner::LayoutProblems(const std::shared_ptr<Con
   }
   auto& playerBall = *engine.Scene().Resolve<App::Player::PlayerBall>();
   check("playerBallPosition", "the player ball", *playerBall.Owner().GetComponent<Kiln::Collider2D>());
+  // The camera's scroll ends at the lowest platform; one that starts there already arms the
+  // countdown at once, and the level is decided three seconds after it opens, launched or not.
+  const auto lowest = std::min_element(level->platforms.begin(), level->platforms.end(),
+                                       [](const auto& a, const auto& b) { return a.position.y < b.position.y; });
+  const float cameraY = camera.GetTransform().Position().y;
+  if (lowest != level->platforms.end() && lowest->position.y >= cameraY) {
+    problems.push_back({"platforms[" + std::to_string(lowest - level->platforms.begin()) + "].position[1]",
+                        "the lowest platform stands at y = " + Number(lowest->position.y) +
+                            ", not below the camera's start at y = " + Number(cameraY) +
+                            ": the level would end three seconds after it opens"});
+  }
   return problems;
 }
 
