@@ -31,7 +31,7 @@ build-test: deps
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 run: build-release
-	@scripts/run-game $(RELEASE_DIR)/src/app/chainburst $(ARGS)
+	@LEVEL_TOOL=$(RELEASE_DIR)/tools/level_check/chainburst-levels scripts/run-game $(RELEASE_DIR)/src/app/chainburst $(ARGS)
 
 test: build-test
 	@cd $(TEST_DIR) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)

@@ -35,7 +35,7 @@ Kiln::ScriptedInput Drag::Script() const {
                               {kUpAt, Kiln::TouchAction::Up, 0, points.up}});
 }
 
-std::string Drag::ToJson() const {
+std::string Drag::ToJson(const Difficulty& search) const {
   Points points = DragPoints(*this);
   auto event = [](double t, const char* type, Kiln::Vec2 p) {
     return nlohmann::ordered_json{{"t", t}, {"type", type}, {"x", static_cast<int>(p.x)}, {"y", static_cast<int>(p.y)},
@@ -43,8 +43,10 @@ std::string Drag::ToJson() const {
         .dump();
   };
   // One event a line: a recorded drag reads at a glance.
+  const nlohmann::ordered_json figure{
+      {"winning", search.winning}, {"drags", search.drags}, {"grid", search.grid}, {"level", search.levelDigest}};
   return "{\"events\": [\n  " + event(kDownAt, "down", points.down) + ",\n  " + event(kMoveAt, "move", points.up) +
-         ",\n  " + event(kUpAt, "up", points.up) + "\n]}\n";
+         ",\n  " + event(kUpAt, "up", points.up) + "\n],\n\"search\": " + figure.dump() + "}\n";
 }
 
 std::filesystem::path Drag::FileFor(const std::filesystem::path& levelFile) {
@@ -52,9 +54,9 @@ std::filesystem::path Drag::FileFor(const std::filesystem::path& levelFile) {
   return file.replace_extension(".drag.json");
 }
 
-void Drag::Save(const std::filesystem::path& file) const {
+void Drag::Save(const std::filesystem::path& file, const Difficulty& search) const {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << ToJson();
+  out << ToJson(search);
   if (!out) throw std::runtime_error(file.string() + ": cannot be written");
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "difficulty.h"
 #include "platform/input/scripted_input.h"
 
 namespace LevelTool {
@@ -21,12 +22,13 @@ struct Drag {
 
   // The finger's events, as the game's scripted input plays them.
   Kiln::ScriptedInput Script() const;
-  std::string ToJson() const;
+  // The events, then the figure of the search that chose the drag (which the game does not read).
+  std::string ToJson(const Difficulty& search) const;
 
   // The file of the drag recorded for `levelFile`: beside it, "level_003.json" ->
   // "level_003.drag.json". It is an input script the game binary plays as well (--input).
   static std::filesystem::path FileFor(const std::filesystem::path& levelFile);
-  void Save(const std::filesystem::path& file) const;
+  void Save(const std::filesystem::path& file, const Difficulty& search) const;
 };
 
 }  // namespace LevelTool

@@ -7,6 +7,7 @@
 
 #include "configs/game_config.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/render_device.h"
 
 namespace LevelTool {
 
@@ -40,8 +41,13 @@ class LevelRunner {
 
   // Builds the level (without launching) and returns what keeps it from fitting the portrait
   // view: a platform, explosive ball or the player ball reaching past its sides or above its top
-  // at the start, an explosive ball beside its platform.
+  // or starting under a piece of the interface (a banner showing included), an explosive ball
+  // beside its platform, a lowest platform the camera does not start above. What lies below the
+  // first screen is reached by the camera's scroll.
   std::vector<LayoutProblem> LayoutProblems(const std::shared_ptr<Configs::Level::LevelConfig>& level) const;
+
+  // The level's first frame as the player sees it, drawn offscreen.
+  Kiln::PixelBuffer FirstFrame(size_t levelIndex) const;
 
  private:
   std::shared_ptr<Configs::GameConfig> _config;

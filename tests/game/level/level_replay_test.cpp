@@ -67,8 +67,8 @@ RunRecord PlayShippedLevel(int level, const std::filesystem::path& input, uint64
 }
 
 TEST(LevelReplayTest, SameLevelSeedAndInputGiveTheSameLogAndStoredValues) {
-  constexpr int kLevel = 9;
-  const std::filesystem::path input = std::filesystem::path(CB_ASSETS_DIR) / "levels" / "level_009.drag.json";
+  constexpr int kLevel = 11;
+  const std::filesystem::path input = std::filesystem::path(CB_ASSETS_DIR) / "levels" / "level_011.drag.json";
   RunRecord first = PlayShippedLevel(kLevel, input, 7);
   RunRecord second = PlayShippedLevel(kLevel, input, 7);
   EXPECT_EQ(first.log, second.log);
