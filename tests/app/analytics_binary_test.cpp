@@ -203,19 +203,19 @@ TEST(AnalyticsBinaryTest, AWonAndALostLevelReachEveryBackendAndTheCollector) {
   std::ofstream(drop) << R"({"events":[{"t":0.5,"type":"down","x":600,"y":1000,"finger":0},)"
                          R"({"t":0.6,"type":"up","x":600,"y":1000,"finger":0}]})";
   Collector collector;
-  // Level 1 with its recorded winning drag; level 2 with the ball dropped straight down, which
+  // Level 1 with its recorded winning drag; level 4 with the ball dropped straight down, which
   // bursts none of its balls.
   Launch won = RunGame(data, collector.server.Url(""),
                        "--frames 900 --seed 1 --level 0 --input '" + std::string(CB_ASSETS_DIR) + "/levels/level_000.drag.json'");
   ExpectCleanRun(won, "Level");
   ASSERT_NE(won.run.output.find("[info] Level won"), std::string::npos) << won.run.output;
-  Launch lost = RunGame(data, collector.server.Url(""), "--frames 1500 --seed 1 --level 1 --input '" + drop.string() + "'");
+  Launch lost = RunGame(data, collector.server.Url(""), "--frames 1500 --seed 1 --level 3 --input '" + drop.string() + "'");
   ExpectCleanRun(lost, "Level");
   ASSERT_NE(lost.run.output.find("[info] Level lost: 0 of"), std::string::npos) << lost.run.output;
   ExpectCleanRun(RunGame(data, collector.server.Url("")));
 
-  const std::vector<std::string> funnel = {"level_started 1", "level_won 1 3 5 1", "level_started 2",
-                                           "level_lost 2 0 0 1"};
+  const std::vector<std::string> funnel = {"level_started 1", "level_won 1 3 5 1", "level_started 4",
+                                           "level_lost 4 0 0 1"};
   EXPECT_EQ(LevelEvents(OutboxCalls(data / "outbox" / "amplitude.jsonl"), "eventType", "eventProperties"), funnel);
   EXPECT_EQ(LevelEvents(OutboxCalls(data / "outbox" / "firebase_analytics.jsonl"), "name", "parameters"), funnel);
   EXPECT_EQ(LevelEvents(OutboxCalls(data / "outbox" / "appsflyer.jsonl"), "eventName", "eventValues"), funnel);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <thread>
 
@@ -86,6 +87,9 @@ TEST_F(AssetReferenceTest, OnTheSteppedClockALoadEndsInTheNextFrameHoweverSlowTh
   const std::filesystem::path pipe = Kiln::AssetFiles::Resolve("templates/pipe.json");
   std::filesystem::create_directories(pipe.parent_path());
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // The reader may close its end before the whole text is written: that write's SIGPIPE would end
+  // the test program.
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
   std::thread writer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     std::ofstream(pipe) << kCoin;
@@ -96,6 +100,7 @@ TEST_F(AssetReferenceTest, OnTheSteppedClockALoadEndsInTheNextFrameHoweverSlowTh
   engine->RunFrame();
   EXPECT_TRUE(load.IsCompleted());
   writer.join();
+  std::signal(SIGPIPE, previous);
 }
 
 TEST_F(AssetReferenceTest, ASoundLoadsAsAClip) {
