@@ -10,7 +10,6 @@
 #include "platform/render/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/vendor/ads/max_sdk_overlay.h"
 
 namespace LevelTool {
 namespace {
@@ -34,8 +33,6 @@ constexpr std::array<Piece, 8> kPieces{{
     {"SettingsButton", "settings button"},
     {"PauseButton", "pause button"},
 }};
-// Shown only while an ad network shows one.
-constexpr Piece kBanner{"MaxBanner", "ad banner"};
 
 Rect WorldRect(const Kiln::RectTransform& element, const Kiln::Camera& camera) {
   const Rect screen = element.ScreenRect();
@@ -75,7 +72,6 @@ std::vector<CoveredArea> CoveredAreas(const Kiln::Camera& camera) {
     if (!element) throw std::runtime_error(std::string("the level's interface has no element \"") + piece.element + "\"");
     areas.push_back({piece.name, WorldRect(*element, camera)});
   }
-  if (const Kiln::RectTransform* banner = Element(kBanner.element)) areas.push_back({kBanner.name, WorldRect(*banner, camera)});
   return areas;
 }
 

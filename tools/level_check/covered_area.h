@@ -20,8 +20,8 @@ struct CoveredArea {
 };
 
 // What the interface of the loaded level scene covers of the world, read from its live canvas
-// elements: score pill, star bar, level label, settings and pause buttons, and the ad banner
-// while one shows.
+// elements: score pill, star bar, level label, settings and pause buttons. A banner covers no
+// world: the view leaves its height out.
 std::vector<CoveredArea> CoveredAreas(const Kiln::Camera& camera);
 
 // The collider's own shape (a rotated box or a circle, not its bounding box) overlaps the

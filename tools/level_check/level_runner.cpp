@@ -19,6 +19,8 @@
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/vendor/ads/max_sdk_overlay.h"
 #include "services/audio/audio_service_interface.h"
 #include "services/vibration/vibration_service_interface.h"
@@ -131,16 +133,23 @@ Kiln::PixelBuffer LevelRunner::FirstFrame(size_t levelIndex) const {
 std::vector<LayoutProblem> LevelRunner::LayoutProblems(const std::shared_ptr<Configs::Level::LevelConfig>& level) const {
   LevelEngine engine(_config, 1);
   engine.Load(level);
-  // The level is built at its first frame; its colliders take their placement at the next step,
-  // and a banner shows along the bottom edge, where the ads service places it.
-  engine->RunFrame();
-  Kiln::Transform& overlay = Kiln::Max::Overlay::BuildCanvas(*engine->Scenes().ActiveScene()).GetTransform();
-  Kiln::Max::Overlay::BuildBanner(overlay, "banner", Kiln::Max::BannerPosition::BottomCenter).SetActive(true);
+  // The level is built at its first frame; its colliders take their placement at the next step.
   engine->RunFrame();
   const Kiln::Camera& camera = *Kiln::Camera::Main();
+  std::vector<CoveredArea> covered = CoveredAreas(camera);
+  // A banner along the bottom edge, where the ads service places it, takes its height from the
+  // view, which then shows less at its top as well: the interface covers the world a little lower,
+  // and the top of the view is lower.
+  Kiln::Transform& overlay = Kiln::Max::Overlay::BuildCanvas(*engine->Scenes().ActiveScene()).GetTransform();
+  Kiln::GameObject& banner = Kiln::Max::Overlay::BuildBanner(overlay, "banner", Kiln::Max::BannerPosition::BottomCenter);
+  banner.SetActive(true);
+  Kiln::Screen::SetBottomInset(banner.GetComponent<Kiln::RectTransform>()->sizeDelta.y);
+  engine->RunFrame();
+  const std::vector<CoveredArea> withBanner = CoveredAreas(camera);
+  covered.insert(covered.end(), withBanner.begin(), withBanner.end());
   const float halfWidth = camera.OrthographicHalfWidth();
   const float viewTop = camera.GetTransform().Position().y + camera.OrthographicHalfHeight();
-  const std::vector<CoveredArea> covered = CoveredAreas(camera);
+  Kiln::Screen::SetBottomInset(0.0f);
   std::vector<LayoutProblem> problems;
   auto check = [&](const std::string& member, const std::string& object, const Kiln::Collider2D& collider) {
     const Kiln::Bounds bounds = collider.Bounds();

@@ -41,7 +41,7 @@ class LevelRunner {
 
   // Builds the level (without launching) and returns what keeps it from fitting the portrait
   // view: a platform, explosive ball or the player ball reaching past its sides or above its top
-  // or starting under a piece of the interface (a banner showing included), an explosive ball
+  // or starting under a piece of the interface (with and without a banner showing), an explosive ball
   // beside its platform, a lowest platform the camera does not start above. What lies below the
   // first screen is reached by the camera's scroll.
   std::vector<LayoutProblem> LayoutProblems(const std::shared_ptr<Configs::Level::LevelConfig>& level) const;
