@@ -26,6 +26,7 @@
 #include "game/game_service_interface.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_pacer.h"
 #include "platform/assets/asset_files.h"
 #include "platform/input/scripted_input.h"
 #include "platform/vendor/apps_flyer/apps_flyer.h"
@@ -178,8 +179,9 @@ int Run(const App::CommandLine& line) {
     engine.ProjectContainer().Resolve<Game::IGameService>()->TryStartLevel(*line.level);
   }
 
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point deadline = Clock::now();
+  Kiln::FramePacer pacer(engine);
+  // The bootstrap runs at the full rate: an idle loop would stretch its waits on frames.
+  std::optional<Kiln::FrameLoop::WakeLock> bootstrapping(std::in_place, engine.Loop());
   // Frames are counted, for --frames and --screenshot-frame, from the game's first screen on:
   // the bootstrap waits on the network in real time, so the frames it takes vary from run to run.
   // Should it never hand over, counting starts once it has taken as many frames as were asked for.
@@ -193,6 +195,7 @@ int Run(const App::CommandLine& line) {
     if (!handedOver) {
       Kiln::Scene* scene = engine.Scenes().ActiveScene();
       handedOver = (scene && scene->Name() != bootstrapScene) || (line.frames && bootstrapFrames >= *line.frames);
+      if (handedOver) bootstrapping.reset();
       // The script plays from then on.
       if (handedOver && script) engine.Input().Play(std::move(*script));
     }
@@ -207,12 +210,7 @@ int Run(const App::CommandLine& line) {
       // While the bootstrap waits on the network, stepped time does not race ahead of it.
       if (!handedOver) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     } else {
-      engine.RunFrame();
-      int rate = engine.Loop().TargetFrameRate() > 0 ? engine.Loop().TargetFrameRate() : kDefaultFrameRate;
-      deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-      // After a stall, pace from now rather than racing to catch up.
-      if (deadline < Clock::now()) deadline = Clock::now();
-      std::this_thread::sleep_until(deadline);
+      pacer.RunFrame();
     }
     ++(handedOver ? frame : bootstrapFrames);
   }

@@ -101,6 +101,7 @@ Task<void> AssetReference::Load() {
   }).detach();
   // The result is picked up by the frame loop, in a later frame than the call however fast the
   // worker is, so a load behaves the same on every machine.
+  const FrameLoop::WakeLock loading(TaskScheduler::Current().Loop());
   do {
     co_await NextFrame();
   } while (!job->IsDone());

@@ -1,7 +1,10 @@
 #include "platform/render/render_system.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -17,9 +20,11 @@ RenderSystem::RenderSystem(FrameLoop& loop, const RenderOptions& options)
     : _loop(loop), _device(RenderDevice::Create(options)) {
   Screen::SetSize(_device->LogicalSize());
   _hook = _loop.AddHook(FrameHooks::kRender, [this] { RenderPhase(); });
+  SDL_AddEventWatch(&RenderSystem::WatchWindow, this);
 }
 
 RenderSystem::~RenderSystem() {
+  SDL_DelEventWatch(&RenderSystem::WatchWindow, this);
   _loop.RemoveHook(_hook);
   Screen::SetSize(Screen::kDefaultSize);
 }
@@ -41,10 +46,39 @@ void RenderSystem::CollectRenderers() {
   for (const SortKey& key : _sortKeys) _drawList.push_back(key.renderer);
 }
 
+int RenderSystem::WatchWindow(void* self, SDL_Event* event) {
+  // What the window showed may be gone: the next frame is drawn whatever it looks like.
+  if (event->type == SDL_WINDOWEVENT) static_cast<RenderSystem*>(self)->_mustDraw = true;
+  return 0;
+}
+
 void RenderSystem::DrawFrame() {
   Screen::SetSize(_device->LogicalSize());
   _device->BeginFrame(kBlack);
   Painter& painter = _device->Paint();
+  painter.ResetDigest();
+  DrawScene(painter);
+  painter.Flush();
+  _drawnDigest = painter.Digest();
+  ++_framesDrawn;
+}
+
+bool RenderSystem::LooksLikeLastFrame() {
+  Screen::SetSize(_device->LogicalSize());
+  Painter& painter = _device->Paint();
+  painter.ResetDigest();
+  painter.SetDrawing(false);
+  try {
+    DrawScene(painter);
+  } catch (...) {
+    painter.SetDrawing(true);
+    throw;
+  }
+  painter.SetDrawing(true);
+  return painter.Digest() == _drawnDigest;
+}
+
+void RenderSystem::DrawScene(Painter& painter) {
   Camera* camera = Camera::Main();
   CollectRenderers();
   if (camera != nullptr) {
@@ -54,8 +88,6 @@ void RenderSystem::DrawFrame() {
     for (Renderer* renderer : _drawList) renderer->Draw(context);
   }
   if (_overlay) _overlay(painter);
-  painter.Flush();
-  ++_framesDrawn;
 }
 
 PixelBuffer RenderSystem::Capture() {
@@ -64,7 +96,11 @@ PixelBuffer RenderSystem::Capture() {
 }
 
 void RenderSystem::RenderPhase() {
+  _drewLastFrame = false;
   if (Headless() && _screenshots.empty()) return;
+  const bool mustDraw = std::exchange(_mustDraw, false) || !_screenshots.empty() || (_busy && _busy());
+  if (!mustDraw && LooksLikeLastFrame()) return;
+  _drewLastFrame = true;
   DrawFrame();
   auto screenshots = std::move(_screenshots);
   _screenshots.clear();
