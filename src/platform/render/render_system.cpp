@@ -31,19 +31,15 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::RequestScreenshot(std::filesystem::path file) { _screenshots.push_back(std::move(file)); }
 
-void RenderSystem::CollectRenderers() {
-  // Each renderer's place is worked out once, not at every comparison of the sort.
-  _sortKeys.clear();
+void RenderSystem::CollectRenderers(const Camera2D& view) {
+  _items.clear();
   for (Renderer* renderer : LiveRegistry<Renderer>::All()) {
     if (renderer->IsActiveAndEnabled() && !renderer->Owner().IsDestroyed()) {
-      _sortKeys.push_back({renderer->SortingLayerValue(), renderer->sortingOrder, renderer->CreationIndex(), renderer});
+      _items.push_back({renderer->SortingLayerValue(), renderer->sortingOrder, renderer->CreationIndex(), renderer,
+                        renderer->Footprint(view)});
     }
   }
-  std::sort(_sortKeys.begin(), _sortKeys.end(), [](const SortKey& a, const SortKey& b) {
-    return std::tie(a.layer, a.order, a.creation) < std::tie(b.layer, b.order, b.creation);
-  });
-  _drawList.clear();
-  for (const SortKey& key : _sortKeys) _drawList.push_back(key.renderer);
+  _drawList = _drawOrder.Arrange(_items, Screen::Size());
 }
 
 int RenderSystem::WatchWindow(void* self, SDL_Event* event) {
@@ -80,10 +76,11 @@ bool RenderSystem::LooksLikeLastFrame() {
 
 void RenderSystem::DrawScene(Painter& painter) {
   Camera* camera = Camera::Main();
-  CollectRenderers();
+  _drawList.clear();
   if (camera != nullptr) {
     camera->DrawBackground(painter);
     Camera2D view = camera->View();
+    CollectRenderers(view);
     DrawContext context{painter, view, _loop.Time().time};
     for (Renderer* renderer : _drawList) renderer->Draw(context);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/frame_loop.h"
+#include "platform/render/draw_order.h"
 #include "platform/render/render_device.h"
 
 union SDL_Event;
@@ -50,21 +51,14 @@ class RenderSystem {
   void DrawFrame();
   // Draws the frame now and reads it back (tests and tools).
   PixelBuffer Capture();
-  // The renderers of the last drawn frame, in drawing order.
+  // The renderers of the last drawn frame, in drawing order (those off the screen left out).
   const std::vector<Renderer*>& LastDrawList() const { return _drawList; }
   uint64_t FramesDrawn() const { return _framesDrawn; }
 
  private:
-  // Where a renderer is drawn: by sorting layer, then order, then creation.
-  struct SortKey {
-    int layer;
-    int order;
-    uint64_t creation;
-    Renderer* renderer;
-  };
-
   void RenderPhase();
-  void CollectRenderers();
+  // The renderers to draw under `view`, in drawing order.
+  void CollectRenderers(const Camera2D& view);
   // Everything but the clearing: the background, the renderers, the overlay.
   void DrawScene(Painter& painter);
   // Works the frame out without drawing it: whether it looks like the one last drawn.
@@ -79,7 +73,8 @@ class RenderSystem {
   bool _mustDraw = true;
   bool _drewLastFrame = false;
   std::vector<std::filesystem::path> _screenshots;
-  std::vector<SortKey> _sortKeys;
+  std::vector<DrawItem> _items;
+  DrawOrder _drawOrder;
   std::vector<Renderer*> _drawList;
   uint64_t _framesDrawn = 0;
   FrameLoop::HookId _hook = 0;
