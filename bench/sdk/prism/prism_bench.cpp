@@ -155,6 +155,30 @@ void BM_FetchCacheRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_FetchCacheRoundTrip)->Unit(benchmark::kMillisecond);
 
+// A later launch's activation: the cached document read from the store and parsed, resolved, and
+// the configuration the game reads made from it.
+void BM_PrismActivateFromCache(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_prism_activate";
+  std::filesystem::create_directories(dir);
+  {
+    std::unique_ptr<Kiln::PreferenceStore> store = Kiln::PreferenceStore::Open(dir / "prefs.sqlite");
+    KestrelSdk::Core::Utils::Storage::SetPreferenceStore(store.get());
+    using KestrelSdk::Prism::Utils::PrismStorage;
+    PrismStorage::SaveFetchCache(Json::parse(DocumentText()));
+    Kiln::Random::Seed(7);
+    for (auto _ : state) {
+      KestrelSdk::Prism::Resolvers::Experiments::ExperimentAssignments storage(true);
+      KestrelSdk::Prism::DocumentResolution resolution =
+          KestrelSdk::Prism::ResolveDocument(PrismStorage::GetFetchCache(), Facts(), storage);
+      const KestrelSdk::Prism::PrismConfig config(std::move(resolution.parameters));
+      benchmark::DoNotOptimize(config.GetValue("parameter_1").LongValue());
+    }
+    KestrelSdk::Core::Utils::Storage::SetPreferenceStore(nullptr);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_PrismActivateFromCache)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "sdk/core/kestrel.h"
@@ -33,6 +35,15 @@ std::shared_ptr<PrismApi> RequireApi(const char* operation) {
   }
   return Api();
 }
+
+// What the last fetch of this run gave, kept for the activation after it: the document the cache
+// holds, already read.
+std::optional<Json>& KeptDocument() {
+  static std::optional<Json> kept;
+  return kept;
+}
+
+const Json& Keep(Json document) { return KeptDocument().emplace(std::move(document)); }
 
 FetchTime Now() { return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now()); }
 
@@ -65,21 +76,23 @@ bool Prism::IsInitialized() { return Api() != nullptr; }
 
 Kiln::Task<Json> Prism::FetchConfig(int cacheDuration) {
   const std::shared_ptr<PrismApi> api = RequireApi("FetchConfig");
-  if (!IsStale(PrismStorage::GetFetchTime(), Now(), cacheDuration)) co_return PrismStorage::GetFetchCache();
+  KeptDocument().reset();
+  if (!IsStale(PrismStorage::GetFetchTime(), Now(), cacheDuration)) co_return Keep(PrismStorage::GetFetchCache());
   try {
     Json document = co_await api->FetchConfig();
     PrismStorage::SaveFetchCache(document);
     PrismStorage::SaveFetchTime(Now());
-    co_return std::move(document);
+    co_return Keep(std::move(document));
   } catch (...) {
     Kiln::Log::Error(Kiln::Log::Describe(std::current_exception()));
   }
-  co_return PrismStorage::GetFetchCache();
+  co_return Keep(PrismStorage::GetFetchCache());
 }
 
 Kiln::Task<PrismConfig> Prism::Activate() {
   const std::shared_ptr<PrismApi> api = RequireApi("Activate");
-  const Json cache = PrismStorage::GetFetchCache();
+  // The document the fetch before kept is the cache's, read once.
+  const Json cache = KeptDocument() ? *std::exchange(KeptDocument(), std::nullopt) : PrismStorage::GetFetchCache();
   DocumentResolution resolution =
       ResolveDocument(cache, Conditions::KestrelConditionContext(), PrismStorage::Experiments());
   if (!resolution.selected.empty()) {
@@ -97,6 +110,7 @@ Kiln::Task<PrismConfig> Prism::Activate() {
 
 void Prism::Shutdown() {
   Api().reset();
+  KeptDocument().reset();
   PrismStorage::Shutdown();
 }
 

@@ -14,6 +14,7 @@
 #include "sdk/core/utils/storage.h"
 #include "sdk/prism/document_element.h"
 #include "sdk/prism/json_depth.h"
+#include "sdk/prism/json_text_reader.h"
 #include "sdk/prism/number_text.h"
 #include "sdk/prism/resolvers/experiments/experiment_assignments.h"
 
@@ -182,7 +183,7 @@ Json PrismStorage::GetFetchCache() {
   if (text.empty()) throw std::runtime_error("Config cache is empty");
   Json document;
   try {
-    document = Json::parse(text);
+    document = ReadJsonText(text);
   } catch (const Json::parse_error& error) {
     throw std::runtime_error("Stored " + Quoted(kFetchCacheKey) + " is not JSON (" + error.what() + ")");
   }
