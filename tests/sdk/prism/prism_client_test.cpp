@@ -179,6 +179,28 @@ TEST_F(PrismClientTest, TheDeepestDocumentTheModelReadsIsFetchedAndActivated) {
   EXPECT_EQ(Activate().GetValue("deep").StringValue(), value.dump(2));
 }
 
+// The activation after a fetch resolves the document the fetch read, without reading the cache
+// again; one without a fetch before it reads the cache.
+TEST_F(PrismClientTest, TheActivationAfterAFetchResolvesTheDocumentTheFetchRead) {
+  struct Case {
+    const char* what;
+    bool fresh;  // the cache is recent enough to be the fetch's answer
+  };
+  SetDocument(DelayDocument(20));
+  StartPrism();
+  for (const Case c : {Case{"fetched", false}, Case{"from the cache", true}}) {
+    SCOPED_TRACE(c.what);
+    StoreCache(DelayDocument(10), c.fresh ? 60s : 7200s);
+    Fetch();
+    // What the store holds now is not read by this activation.
+    engine->Prefs().SetString("@KESTREL_SDK/PRISM/FC", "damaged");
+    EXPECT_EQ(Activate().GetValue("interDelayAfterRewardInSeconds").LongValue(), c.fresh ? 10 : 20);
+    Kiln::Task<PrismConfig> again = Prism::Activate();
+    Finish(again);
+    EXPECT_EQ(FailureOf(again).rfind("Stored \"@KESTREL_SDK/PRISM/FC\" is not JSON (", 0), 0u) << FailureOf(again);
+  }
+}
+
 TEST_F(PrismClientTest, ADamagedCacheFailsTheActivationWithAnErrorNamingTheKey) {
   StartPrism();
   const std::vector<std::pair<std::string, std::string>> cases = {
