@@ -180,8 +180,6 @@ int Run(const App::CommandLine& line) {
   }
 
   Kiln::FramePacer pacer(engine);
-  // The bootstrap runs at the full rate: an idle loop would stretch its waits on frames.
-  std::optional<Kiln::FrameLoop::WakeLock> bootstrapping(std::in_place, engine.Loop());
   // Frames are counted, for --frames and --screenshot-frame, from the game's first screen on:
   // the bootstrap waits on the network in real time, so the frames it takes vary from run to run.
   // Should it never hand over, counting starts once it has taken as many frames as were asked for.
@@ -195,7 +193,6 @@ int Run(const App::CommandLine& line) {
     if (!handedOver) {
       Kiln::Scene* scene = engine.Scenes().ActiveScene();
       handedOver = (scene && scene->Name() != bootstrapScene) || (line.frames && bootstrapFrames >= *line.frames);
-      if (handedOver) bootstrapping.reset();
       // The script plays from then on.
       if (handedOver && script) engine.Input().Play(std::move(*script));
     }
@@ -209,6 +206,8 @@ int Run(const App::CommandLine& line) {
       engine.RunFrame(1.0 / kDefaultFrameRate);
       // While the bootstrap waits on the network, stepped time does not race ahead of it.
       if (!handedOver) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    } else if (!handedOver) {
+      pacer.RunStartFrame();
     } else {
       pacer.RunFrame();
     }

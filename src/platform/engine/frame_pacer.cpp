@@ -31,4 +31,10 @@ void FramePacer::RunFrame() {
   _deadline = Clock::now();
 }
 
+void FramePacer::RunStartFrame() {
+  _engine.RunFrame();
+  std::this_thread::sleep_for(kStartWait);
+  _deadline = Clock::now();
+}
+
 }  // namespace Kiln

@@ -14,11 +14,15 @@ class FramePacer {
  public:
   static constexpr int kDefaultFrameRate = 60;
   static constexpr double kLongestStillWait = 0.1;
+  static constexpr std::chrono::milliseconds kStartWait{1};
 
   explicit FramePacer(Engine& engine);
 
   // One frame, then the wait until the next one is due.
   void RunFrame();
+  // One frame of the start-up, then only a short pause (kStartWait) instead of the frame rate:
+  // each of its steps goes on in a later frame, and at the frame rate each would wait a frame.
+  void RunStartFrame();
 
  private:
   using Clock = std::chrono::steady_clock;
