@@ -2,10 +2,8 @@
 
 #include <chrono>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
-#include <utility>
 
 #include "platform/core/log.h"
 #include "sdk/core/kestrel.h"
@@ -35,15 +33,6 @@ std::shared_ptr<PrismApi> RequireApi(const char* operation) {
   }
   return Api();
 }
-
-// What the last fetch of this run gave, kept for the activation after it: the document the cache
-// holds, already read.
-std::optional<Json>& KeptDocument() {
-  static std::optional<Json> kept;
-  return kept;
-}
-
-const Json& Keep(Json document) { return KeptDocument().emplace(std::move(document)); }
 
 FetchTime Now() { return std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now()); }
 
@@ -76,25 +65,27 @@ bool Prism::IsInitialized() { return Api() != nullptr; }
 
 Kiln::Task<Json> Prism::FetchConfig(int cacheDuration) {
   const std::shared_ptr<PrismApi> api = RequireApi("FetchConfig");
-  KeptDocument().reset();
-  if (!IsStale(PrismStorage::GetFetchTime(), Now(), cacheDuration)) co_return Keep(PrismStorage::GetFetchCache());
+  if (!IsStale(PrismStorage::GetFetchTime(), Now(), cacheDuration)) co_return PrismStorage::GetFetchCache();
   try {
     Json document = co_await api->FetchConfig();
     PrismStorage::SaveFetchCache(document);
     PrismStorage::SaveFetchTime(Now());
-    co_return Keep(std::move(document));
+    co_return std::move(document);
   } catch (...) {
     Kiln::Log::Error(Kiln::Log::Describe(std::current_exception()));
   }
-  co_return Keep(PrismStorage::GetFetchCache());
+  co_return PrismStorage::GetFetchCache();
 }
 
 Kiln::Task<PrismConfig> Prism::Activate() {
+  RequireApi("Activate");
+  co_return co_await Activate(PrismStorage::GetFetchCache());
+}
+
+Kiln::Task<PrismConfig> Prism::Activate(Json document) {
   const std::shared_ptr<PrismApi> api = RequireApi("Activate");
-  // The document the fetch before kept is the cache's, read once.
-  const Json cache = KeptDocument() ? *std::exchange(KeptDocument(), std::nullopt) : PrismStorage::GetFetchCache();
   DocumentResolution resolution =
-      ResolveDocument(cache, Conditions::KestrelConditionContext(), PrismStorage::Experiments());
+      ResolveDocument(document, Conditions::KestrelConditionContext(), PrismStorage::Experiments());
   if (!resolution.selected.empty()) {
     try {
       co_await api->PushSelectedVariants(resolution.selected);
@@ -110,7 +101,6 @@ Kiln::Task<PrismConfig> Prism::Activate() {
 
 void Prism::Shutdown() {
   Api().reset();
-  KeptDocument().reset();
   PrismStorage::Shutdown();
 }
 

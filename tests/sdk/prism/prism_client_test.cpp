@@ -179,9 +179,9 @@ TEST_F(PrismClientTest, TheDeepestDocumentTheModelReadsIsFetchedAndActivated) {
   EXPECT_EQ(Activate().GetValue("deep").StringValue(), value.dump(2));
 }
 
-// The activation after a fetch resolves the document the fetch read, without reading the cache
-// again; one without a fetch before it reads the cache.
-TEST_F(PrismClientTest, TheActivationAfterAFetchResolvesTheDocumentTheFetchRead) {
+// An activation of the document a fetch answered resolves that document without reading the cache
+// again; one without a document reads the cache.
+TEST_F(PrismClientTest, TheActivationOfAFetchedDocumentResolvesItWithoutReadingTheCache) {
   struct Case {
     const char* what;
     bool fresh;  // the cache is recent enough to be the fetch's answer
@@ -191,13 +191,14 @@ TEST_F(PrismClientTest, TheActivationAfterAFetchResolvesTheDocumentTheFetchRead)
   for (const Case c : {Case{"fetched", false}, Case{"from the cache", true}}) {
     SCOPED_TRACE(c.what);
     StoreCache(DelayDocument(10), c.fresh ? 60s : 7200s);
-    Fetch();
-    // What the store holds now is not read by this activation.
+    Json document = Fetch();
     engine->Prefs().SetString("@KESTREL_SDK/PRISM/FC", "damaged");
-    EXPECT_EQ(Activate().GetValue("interDelayAfterRewardInSeconds").LongValue(), c.fresh ? 10 : 20);
-    Kiln::Task<PrismConfig> again = Prism::Activate();
-    Finish(again);
-    EXPECT_EQ(FailureOf(again).rfind("Stored \"@KESTREL_SDK/PRISM/FC\" is not JSON (", 0), 0u) << FailureOf(again);
+    Kiln::Task<PrismConfig> activation = Prism::Activate(std::move(document));
+    Finish(activation);
+    EXPECT_EQ(activation.Result().GetValue("interDelayAfterRewardInSeconds").LongValue(), c.fresh ? 10 : 20);
+    Kiln::Task<PrismConfig> fromCache = Prism::Activate();
+    Finish(fromCache);
+    EXPECT_EQ(FailureOf(fromCache).rfind("Stored \"@KESTREL_SDK/PRISM/FC\" is not JSON (", 0), 0u) << FailureOf(fromCache);
   }
 }
 
