@@ -202,6 +202,29 @@ TEST_F(PrismClientTest, TheActivationOfAFetchedDocumentResolvesItWithoutReadingT
   }
 }
 
+// An activation tests many segments; the device's properties are collected for the first and
+// serve the others, and the next activation collects them again.
+TEST_F(PrismClientTest, AnActivationCollectsTheDevicePropertiesOnce) {
+  StartPrism();
+  int asked = 0;
+  Kestrel::SetAppsFlyerIdGetter([&asked] {
+    ++asked;
+    return std::string("af-1");
+  });
+  std::vector<Json> conditions;
+  for (int id = 1; id <= 5; ++id) {
+    conditions.push_back(PrismTest::ConditionData(id, id, {PrismTest::SegmentData("string", "afid", "=", {"af-1"}),
+                                                           PrismTest::SegmentData("string", "os", "set", nullptr)}));
+  }
+  const Json document = DocumentData({ParameterData("a", 0, {{3, 7}})}, conditions);
+  for (int activation = 1; activation <= 2; ++activation) {
+    Kiln::Task<PrismConfig> activated = Prism::Activate(document);
+    Finish(activated);
+    EXPECT_EQ(activated.Result().GetValue("a").LongValue(), 7);
+    EXPECT_EQ(asked, activation);
+  }
+}
+
 TEST_F(PrismClientTest, ADamagedCacheFailsTheActivationWithAnErrorNamingTheKey) {
   StartPrism();
   const std::vector<std::pair<std::string, std::string>> cases = {
