@@ -1,6 +1,6 @@
 # make run   - install what is missing, build, start the game (headless demo without a display)
 # make test  - install what is missing, build with sanitizers, run every test
-# make bench - build optimised and run the benchmarks
+# make bench - build optimised (with the benchmarks, in build/bench) and run the benchmarks
 # make package - build optimised and make the Debian packages: the game's and the SDK's (libkestrel-sdk-dev)
 # make fuzz  - build the libFuzzer targets and run each for FUZZ_SECONDS (default 600), side by side
 # make tsan  - build the tests with ThreadSanitizer and run them
@@ -10,6 +10,7 @@ JOBS ?= $(shell nproc)
 CXX_COMPILER ?= clang++-19
 CMAKE_FLAGS := -G Ninja -DCMAKE_CXX_COMPILER=$(CXX_COMPILER)
 RELEASE_DIR := build/release
+BENCH_DIR := build/bench
 TEST_DIR := build/sanitize
 FUZZ_DIR := build/fuzz
 TSAN_DIR := build/tsan
@@ -17,14 +18,19 @@ FUZZ_SECONDS ?= 600
 # One libFuzzer target fuzz_<name> per seed corpus fuzz/corpus/<name>/.
 FUZZ_TARGETS := $(sort $(notdir $(patsubst %/,%,$(wildcard fuzz/corpus/*/))))
 
-.PHONY: run test tsan bench fuzz package deps build-release build-test clean
+.PHONY: run test tsan bench fuzz package deps build-release build-bench build-test clean
 
 deps:
 	@scripts/install-deps
 
+# The game and its tools only.
 build-release: deps
-	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCB_BUILD_TESTS=OFF >/dev/null
+	@cmake -S . -B $(RELEASE_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCB_BUILD_TESTS=OFF -DCB_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+build-bench: deps
+	@cmake -S . -B $(BENCH_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DCB_BUILD_TESTS=OFF -DCB_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_DIR) -j $(JOBS)
 
 build-test: deps
 	@cmake -S . -B $(TEST_DIR) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DCB_SANITIZE=ON -DCB_WERROR=ON -DCB_BUILD_BENCH=OFF >/dev/null
@@ -51,8 +57,8 @@ tsan: deps
 package: build-release
 	@cd $(RELEASE_DIR) && cpack -G DEB && cpack --config CPackKestrelSdkConfig.cmake
 
-bench: build-release
-	@for b in $$(find $(RELEASE_DIR)/bench -type f -executable -name 'bench_*' | sort); do echo "== $$b"; $$b; done
+bench: build-bench
+	@for b in $$(find $(BENCH_DIR)/bench -type f -executable -name 'bench_*' | sort); do echo "== $$b"; $$b; done
 
 # New inputs go to the build folder; the committed seed corpus stays as it is.
 fuzz: deps

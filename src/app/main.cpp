@@ -26,6 +26,7 @@
 #include "game/game_service_interface.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/frame_pacer.h"
 #include "platform/assets/asset_files.h"
 #include "platform/input/scripted_input.h"
 #include "platform/vendor/apps_flyer/apps_flyer.h"
@@ -200,8 +201,7 @@ int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
   }
   if (line.level) engine.ProjectContainer().Resolve<Game::IGameService>()->TryStartLevel(*line.level);
 
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point deadline = Clock::now();
+  Kiln::FramePacer pacer(engine);
   // Frames are counted, for --frames and --screenshot-frame, from the game's first screen on:
   // in real time (a window, --realtime) the frames the bootstrap's network waits take vary.
   // Should it never hand over, counting starts once it has taken as many frames as were asked for.
@@ -227,13 +227,10 @@ int Run(const App::CommandLine& line, App::QuitSignals& quitSignals) {
     if (options.steppedClock) {
       // Each stepped frame waits for the answers and loads it needs: no race with the network.
       engine.RunFrame(1.0 / kDefaultFrameRate);
+    } else if (!handedOver) {
+      pacer.RunStartFrame();
     } else {
-      engine.RunFrame();
-      int rate = engine.Loop().TargetFrameRate() > 0 ? engine.Loop().TargetFrameRate() : kDefaultFrameRate;
-      deadline += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
-      // After a stall, pace from now rather than racing to catch up.
-      if (deadline < Clock::now()) deadline = Clock::now();
-      std::this_thread::sleep_until(deadline);
+      pacer.RunFrame();
     }
     ++(handedOver ? frame : bootstrapFrames);
   }

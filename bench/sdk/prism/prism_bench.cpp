@@ -1,11 +1,18 @@
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/core/random.h"
+#include "platform/engine/engine.h"
 #include "platform/json/json_reader.h"
+#include "sdk/core/kestrel.h"
+#include "sdk/prism/prism.h"
+#include "support/sdk_environment.h"
+#include "support/temp_folder.h"
 #include "platform/prefs/preference_store.h"
 #include "sdk/core/utils/storage.h"
 #include "sdk/prism/conditions/condition_facts.h"
@@ -162,6 +169,50 @@ void BM_FetchCacheRoundTrip(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FetchCacheRoundTrip)->Unit(benchmark::kMillisecond);
+
+// A later launch's activation, as the remote-config service runs it within the hour after a
+// fetch: FetchConfig answers the cached document (read from the store and parsed), and Activate
+// resolves that document and makes the configuration the game reads. The user's draws are all
+// made before, so nothing is reported.
+void BM_PrismActivateFromCache(benchmark::State& state) {
+  BenchSupport::TempFolder folder;
+  Kiln::EngineOptions options;
+  options.dataDir = folder.Path();
+  auto engine = std::make_unique<Kiln::Engine>(options);
+  KestrelSdk::Core::KestrelEnvironment environment = BenchSupport::SdkEnvironment(*engine, "http://127.0.0.1:9");
+  environment.settings.prismBaseUrl = "http://127.0.0.1:9";
+  using KestrelSdk::Core::Kestrel;
+  using KestrelSdk::Prism::Prism;
+  using KestrelSdk::Prism::Utils::PrismStorage;
+  Kestrel::Configure(environment);
+  auto pump = [&engine](auto done) {
+    while (!done()) {
+      engine->RunFrame(0.0);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  };
+  Kiln::Task<void> kestrel = Kestrel::Initialize("bench-token");
+  pump([&] { return kestrel.IsCompleted(); });
+  Prism::Initialize();
+  PrismStorage::SaveFetchCache(Json::parse(DocumentText()));
+  PrismStorage::SaveFetchTime(std::chrono::floor<std::chrono::milliseconds>(std::chrono::system_clock::now()));
+  for (int experiment = 1; experiment <= kExperiments; ++experiment) PrismStorage::SaveVariant(experiment, 1);
+  // As the remote-config service runs them.
+  auto launch = []() -> Kiln::Task<KestrelSdk::Prism::PrismConfig> {
+    co_return co_await Prism::Activate(co_await Prism::FetchConfig(3600));
+  };
+  for (auto _ : state) {
+    Kiln::Task<KestrelSdk::Prism::PrismConfig> activation = launch();
+    if (!activation.IsCompleted()) {
+      state.SkipWithError("the activation waited: it reported a draw or fetched");
+      break;
+    }
+    benchmark::DoNotOptimize(activation.Result().GetValue("parameter_1").LongValue());
+  }
+  Prism::Shutdown();
+  Kestrel::Shutdown();
+}
+BENCHMARK(BM_PrismActivateFromCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -108,8 +108,10 @@ Task<void> AssetReference::Load() {
   }).detach();
   // The result is picked up by the frame loop, in a later frame than the call however fast the
   // worker is. On the stepped clock it is always the next frame, which waits for the worker if
-  // need be: how busy the machine is must not decide the frame in which the asset arrives.
+  // need be: how busy the machine is must not decide the frame in which the asset arrives. The
+  // frames go on while it loads, however still the screen.
   const bool stepped = Engine::HasCurrent() && Engine::Current().Options().steppedClock;
+  const FrameLoop::WakeLock loading(TaskScheduler::Current().Loop());
   co_await NextFrame();
   if (stepped) job->WaitDone();
   while (!job->IsDone()) co_await NextFrame();

@@ -70,6 +70,19 @@ bool TaskScheduler::IsDue(const Wait& wait) const {
   return false;
 }
 
+double TaskScheduler::SecondsUntilDue(double longest) const {
+  const FrameTime& time = _loop.Time();
+  double soonest = longest;
+  for (const auto& [id, wait] : _waits) {
+    if (wait.kind == Kind::RealTime) {
+      soonest = std::min(soonest, wait.due - time.realtime);
+    } else if (wait.kind == Kind::GameTime && time.timeScale > 0.0f) {
+      soonest = std::min(soonest, (wait.due - time.time) / time.timeScale);
+    }
+  }
+  return std::max(0.0, soonest);
+}
+
 void TaskScheduler::ResumeDue() {
   std::vector<WaitId> due;
   for (auto& [id, wait] : _waits) {

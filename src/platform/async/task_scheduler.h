@@ -39,6 +39,11 @@ class TaskScheduler {
   size_t WaitingCount() const { return _waits.size(); }
   FrameLoop& Loop() { return _loop; }
 
+  // Real seconds from the start of the current frame until the next delay is due, at most
+  // `longest`: what an idle loop may sleep. Next-frame and condition waits ask for no sooner a
+  // frame; a game-time delay follows the time scale and never comes due while time stands still.
+  double SecondsUntilDue(double longest) const;
+
   // Resumes what is due; the Awaiters phase calls it once per frame.
   void ResumeDue();
 

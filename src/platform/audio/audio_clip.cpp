@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -42,8 +41,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::filesystem::path& path)
   if (!std::filesystem::is_regular_file(path, error)) throw fail("not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw fail("file cannot be read");
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw fail("file cannot be read");
+  // In one read: read byte by byte, the game's sounds took milliseconds of the start-up.
+  std::vector<uint8_t> bytes(std::filesystem::file_size(path, error));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (error || in.bad() || in.gcount() != static_cast<std::streamsize>(bytes.size())) throw fail("file cannot be read");
 
   if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
     throw fail("not a WAV file (no RIFF/WAVE header)");

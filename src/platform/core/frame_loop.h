@@ -72,6 +72,22 @@ class FrameLoop {
 
   void RunFrame();
 
+  // Held by work that will change the screen in a coming frame though no event, timer or busy
+  // facility says so (a load on a worker thread): while one is held, the loop does not idle.
+  class WakeLock {
+   public:
+    explicit WakeLock(FrameLoop& loop) : _loop(&loop) { ++loop._wakeLocks; }
+    ~WakeLock() {
+      if (CurrentInstance<FrameLoop>::IsAlive(_loop)) --_loop->_wakeLocks;
+    }
+    WakeLock(const WakeLock&) = delete;
+    WakeLock& operator=(const WakeLock&) = delete;
+
+   private:
+    FrameLoop* _loop;
+  };
+  bool IsHeldAwake() const { return _wakeLocks > 0; }
+
   const FrameTime& Time() const { return _time; }
   void SetTimeScale(float scale);
   // Throws std::invalid_argument unless `seconds` is a positive number (the fixed steps of a
@@ -96,6 +112,7 @@ class FrameLoop {
   double _lastRealtime = 0.0;
   double _fixedAccumulator = 0.0;
   int _targetFrameRate = -1;
+  int _wakeLocks = 0;
   HookId _nextHookId = 1;
   std::array<std::vector<Hook>, kPhaseCount> _hooks;
   CurrentInstance<FrameLoop> _current{*this};

@@ -60,6 +60,7 @@ Engine::Engine(EngineOptions options) : _options(std::move(options)) {
   if (_options.renderer) {
     _render = std::make_unique<RenderSystem>(*_loop, _options.render);
     _render->SetOverlay([](Painter& painter) { Canvas::DrawAll(painter); });
+    _render->SetBusyProbe([this] { return IsBusy(); });
     _input->SetLogicalSize(_render->Device().LogicalSize());
   }
   _http = std::make_unique<HttpClient>(_options.http);
@@ -124,6 +125,16 @@ void Engine::RunFrame(double seconds) {
 void Engine::Advance(double seconds, double frameSeconds) {
   int frames = static_cast<int>(seconds / frameSeconds + 0.5);
   for (int i = 0; i < frames; ++i) RunFrame(frameSeconds);
+}
+
+bool Engine::IsBusy() const {
+  return _loop->IsHeldAwake() || _tweens->RunningCount() > 0 || _physics->World().HasAwakeBodies() ||
+         _scenes->HasPendingOperations() || !_input->IsIdle() || _http->PendingCount() > 0 ||
+         _application->IsQuitting();
+}
+
+bool Engine::IsStill() const {
+  return _render && !_render->Headless() && !_render->DrewLastFrame() && !IsBusy();
 }
 
 void Engine::Quit() {

@@ -95,6 +95,13 @@ class Engine {
   // Frames of `frameSeconds` until `seconds` of clock time have passed.
   void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
 
+  // Something will change the screen in the coming frames by itself: a tween runs, a body is
+  // awake, a scene operation or a load is under way, the input is busy, a request is in flight.
+  bool IsBusy() const;
+  // The window's last frame changed nothing on screen and nothing is busy: until the next event
+  // or due timer, frames would change nothing either.
+  bool IsStill() const;
+
   // Begins the quit: sends the quit notification (once) and starts the drain.
   void Quit();
   // Quits without waiting for the drain (a second interrupt).

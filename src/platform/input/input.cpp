@@ -3,8 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/input/application.h"
 
@@ -89,6 +93,7 @@ void Input::Poll() {
   BeginFrame();
   if (_sdlEvents) PumpPlatformEvents();
   FeedScript();
+  _polledEvents = _polledEvents || !_injected.empty();
   for (auto& event : _injected) _queue.push_back(event);
   _injected.clear();
 
@@ -111,6 +116,7 @@ void Input::Poll() {
 }
 
 void Input::BeginFrame() {
+  _polledEvents = false;
   std::erase_if(_active, [](const ActiveTouch& t) { return IsFinished(t.touch.phase); });
   for (auto& t : _active) {
     t.touch.phase = TouchPhase::Stationary;
@@ -120,9 +126,33 @@ void Input::BeginFrame() {
   _mouseButtonsBefore = _mouseButtons;
 }
 
+bool Input::IsIdle() const {
+  return !_polledEvents && _touches.empty() && _queue.empty() && _injected.empty() && !_script &&
+         _rawMouseButtons == 0;
+}
+
+void Input::WaitForEvent(double seconds) {
+  if (!_sdlEvents || _waitedEvent) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    return;
+  }
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(seconds * 1000.0))) == 1) _waitedEvent = e;
+}
+
+bool Input::NextPlatformEvent(SDL_Event& e) {
+  if (_waitedEvent) {
+    e = *std::exchange(_waitedEvent, std::nullopt);
+  } else if (!SDL_PollEvent(&e)) {
+    return false;
+  }
+  _polledEvents = true;
+  return true;
+}
+
 void Input::PumpPlatformEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (NextPlatformEvent(e)) {
     if (_application && _application->HandleEvent(e)) continue;
     switch (e.type) {
       case SDL_MOUSEBUTTONDOWN:

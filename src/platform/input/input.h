@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include <SDL_events.h>
+
 #include "platform/core/current_instance.h"
 #include "platform/core/frame_loop.h"
 #include "platform/core/notifier.h"
@@ -74,6 +76,12 @@ class Input {
   // Advances the state by one frame. Normally run by the loop.
   void Poll();
 
+  // Nothing touches or is held, and the last poll read no event: nothing to answer to now.
+  bool IsIdle() const;
+  // Sleeps until the platform has an event or `seconds` have passed (the wait of an idle loop);
+  // the event is read at the next poll.
+  void WaitForEvent(double seconds);
+
  private:
   Notifier<int> _keyListeners;
   enum class Source { Platform, Script, Injected, Mouse };
@@ -93,6 +101,8 @@ class Input {
   };
 
   void PumpPlatformEvents();
+  // The event taken while waiting, then the platform's queue; false when both are empty.
+  bool NextPlatformEvent(SDL_Event& e);
   void FeedScript();
   void BeginFrame();
   bool Apply(const RawEvent& event);
@@ -105,6 +115,9 @@ class Input {
   InputSettings _settings;
   Application* _application;
   bool _sdlEvents = false;
+  // An event taken while waiting, read first at the next poll.
+  std::optional<SDL_Event> _waitedEvent;
+  bool _polledEvents = false;
   FrameLoop::HookId _hook = 0;
 
   std::deque<RawEvent> _queue;  // events waiting for a later frame, in order

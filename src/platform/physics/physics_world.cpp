@@ -24,6 +24,13 @@ void PhysicsWorld::SetSleepingAllowed(bool allowed) { _world->SetAllowSleeping(a
 
 void PhysicsWorld::SetContinuousCollision(bool enabled) { _world->SetContinuousPhysics(enabled); }
 
+bool PhysicsWorld::HasAwakeBodies() const {
+  for (const b2Body* body = _world->GetBodyList(); body != nullptr; body = body->GetNext()) {
+    if (body->GetType() != b2_staticBody && body->IsEnabled() && body->IsAwake()) return true;
+  }
+  return false;
+}
+
 PhysicsBody& PhysicsWorld::CreateBody(const BodyDef& def) {
   b2BodyDef bodyDef;
   switch (def.type) {

@@ -51,6 +51,8 @@ class PhysicsWorld {
   void Step(float dt);
   // Sum of the steps' dt.
   double Time() const { return _time; }
+  // Whether any body that moves is awake: a still world has every moving body asleep.
+  bool HasAwakeBodies() const;
 
   // Events of the last Step; valid until the next one.
   const std::vector<ContactEvent>& Contacts() const { return _contacts; }

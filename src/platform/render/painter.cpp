@@ -61,6 +61,8 @@ void Painter::Copy(const Texture& texture, const SDL_Rect* source, const SDL_FRe
 void Painter::FillRect(const Rect& rect, Color color) {
   SDL_Color c = ToSdlColor(color);
   if (c.a == 0) return;
+  _digest.Add('R', rect, c);
+  if (!_drawing) return;
   Flush();
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   // Opaque fills need no blending, which makes them several times faster in software.
@@ -71,6 +73,8 @@ void Painter::FillRect(const Rect& rect, Color color) {
 
 void Painter::FillRoundedRect(const Rect& rect, float radius, Color color, float rotation) {
   if (rect.width <= 0.0f || rect.height <= 0.0f || color.a <= 0.0f) return;
+  _digest.Add('O', rect, radius, color, rotation);
+  if (!_drawing) return;
   float scale = OutputScale();
   int w = static_cast<int>(std::lround(rect.width * scale));
   int h = static_cast<int>(std::lround(rect.height * scale));
@@ -81,21 +85,27 @@ void Painter::FillRoundedRect(const Rect& rect, float radius, Color color, float
 }
 
 void Painter::VerticalGradient(const Rect& rect, Color top, Color bottom) {
-  // One band per output row: the software renderer fills rows about thirty times faster than it
-  // shades a two-triangle mesh with interpolated colours.
+  _digest.Add('V', rect, top, bottom);
+  if (!_drawing) return;
+  // One colour per output row, made once as a texture of the output's size and copied unscaled:
+  // the software renderer shades a two-triangle mesh with interpolated colours about thirty times
+  // slower, and filling the rows one by one costs a call a row.
   float scale = OutputScale();
   int rows = static_cast<int>(std::lround(rect.height * scale));
-  if (rows <= 0 || rect.width <= 0.0f) return;
+  // The width SDL gives a fill of this rectangle.
+  int columns = static_cast<int>(rect.width * scale);
+  if (rows <= 0 || columns <= 0) return;
+  const Texture& texture = _shapes.VerticalGradient(columns, rows, top, bottom);
   float firstRow = std::round(rect.y * scale);
-  for (int i = 0; i < rows; ++i) {
-    Color c = Color::Lerp(top, bottom, rows > 1 ? static_cast<float>(i) / (rows - 1) : 0.0f);
-    FillRect({rect.x, (firstRow + i + kPixelSlack) / scale, rect.width, (1.0f + kPixelSlack) / scale}, c);
-  }
+  Copy(texture, nullptr,
+       {rect.x, (firstRow + kPixelSlack) / scale, (columns + kPixelSlack) / scale, (rows + kPixelSlack) / scale}, kWhite);
 }
 
 void Painter::DrawDisc(DiscKind kind, Vec2 center, float radius, std::uint32_t rgb, Color modulation) {
   SDL_Color c = ToSdlColor(modulation);
   if (radius <= 0.0f || c.a == 0) return;
+  _digest.Add('D', kind, center, radius, rgb, c);
+  if (!_drawing) return;
   float scale = OutputScale();
   int diameter = std::max(1, static_cast<int>(std::lround(2.0f * radius * scale)));
   // Larger discs are scaled up from the largest texture.
@@ -131,6 +141,13 @@ void Painter::FillCircleModulated(Vec2 center, float radius, Color color) {
   DrawDisc(DiscKind::Circle, center, radius, 0xFFFFFF, color);
 }
 
+void Painter::ResetDigest() {
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(_renderer, &width, &height);
+  _digest.Reset();
+  _digest.Add(width, height);
+}
+
 void Painter::Flush() {
   if (_discs.texture == nullptr) return;
   SDL_Texture* texture = std::exchange(_discs.texture, nullptr)->Handle();
@@ -163,6 +180,9 @@ void Painter::DrawLine(Vec2 from, Vec2 to, float thickness, Color color) {
 
 void Painter::DrawTexture(const Texture& texture, const Rect& dest, const SpriteStyle& style) {
   if (!texture || style.tint.a <= 0.0f) return;
+  _digest.Add('T', texture.Handle(), dest, style.tint, style.rotation, style.flipX, style.flipY, style.source.has_value(),
+              style.source.value_or(SDL_Rect{}));
+  if (!_drawing) return;
   const SDL_Rect* source = style.source ? &*style.source : nullptr;
   int flip = (style.flipX ? SDL_FLIP_HORIZONTAL : 0) | (style.flipY ? SDL_FLIP_VERTICAL : 0);
   Copy(texture, source, ToSdl(dest), style.tint, style.rotation, static_cast<SDL_RendererFlip>(flip));
@@ -172,6 +192,8 @@ void Painter::DrawTextureFilled(const Texture& texture, const Rect& dest, FillMe
                                 float amount, Color tint) {
   amount = Clamp01(amount);
   if (!texture || !(amount > 0.0f)) return;  // also no number
+  _digest.Add('F', texture.Handle(), dest, method, origin, amount, tint);
+  if (!_drawing) return;
   SDL_Rect source{0, 0, texture.Width(), texture.Height()};
   Rect d = dest;
   if (method == FillMethod::Horizontal) {
@@ -195,6 +217,8 @@ void Painter::DrawTextureFilled(const Texture& texture, const Rect& dest, FillMe
 
 void Painter::DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices, const Texture* texture) {
   if (vertices.empty()) return;
+  _digest.Add('G', vertices, indices, texture != nullptr ? texture->Handle() : nullptr);
+  if (!_drawing) return;
   Flush();
   _vertexScratch.clear();
   for (const Vertex& v : vertices) {
@@ -216,6 +240,8 @@ void Painter::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& 
 
 void Painter::Text(std::string_view text, Vec2 position, const TextStyle& style) {
   if (text.empty() || style.color.a <= 0.0f || style.size <= 0.0f) return;
+  _digest.Add('X', text, position, style.size, style.color, style.weight, style.anchor);
+  if (!_drawing) return;
   float scale = OutputScale();
   // Rendered at the output size so glyphs are not resampled.
   const Texture* texture = _text.Get(text, style.weight, std::max(1, static_cast<int>(std::lround(style.size * scale))));
@@ -227,6 +253,8 @@ void Painter::Text(std::string_view text, Vec2 position, const TextStyle& style)
 }
 
 void Painter::SetClip(const Rect* clip) {
+  _digest.Add('C', clip != nullptr, clip != nullptr ? *clip : Rect{});
+  if (!_drawing) return;
   Flush();
   if (clip == nullptr) {
     SDL_RenderSetClipRect(_renderer, nullptr);

@@ -12,6 +12,7 @@
 
 #include "platform/core/vector_math.h"
 #include "platform/render/color.h"
+#include "platform/render/frame_digest.h"
 #include "platform/render/rect.h"
 #include "platform/render/shape_textures.h"
 #include "platform/render/text_renderer.h"
@@ -102,6 +103,13 @@ class Painter {
   // Draws the discs gathered so far. The device calls it before the frame is read or presented.
   // Throws RenderError when SDL refuses them.
   void Flush();
+  // What the calls since ResetDigest draw: two frames with the same digest look the same.
+  std::uint64_t Digest() const { return _digest.Value(); }
+  // Starts a frame's digest, from the size of the output.
+  void ResetDigest();
+  // Switched off, calls only go into the digest and nothing is drawn: a frame that may look
+  // like the last one is worked out before anything is drawn.
+  void SetDrawing(bool drawing) { _drawing = drawing; }
   // Geometry calls made for gathered discs since the painter was made.
   std::uint64_t DiscBatchesDrawn() const { return _discBatchesDrawn; }
 
@@ -131,6 +139,8 @@ class Painter {
   DiscBatch _discs;
   std::vector<int> _quadIndices;
   std::uint64_t _discBatchesDrawn = 0;
+  FrameDigest _digest;
+  bool _drawing = true;
 };
 
 }  // namespace Kiln

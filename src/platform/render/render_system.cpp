@@ -1,7 +1,10 @@
 #include "platform/render/render_system.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/render/camera.h"
@@ -17,45 +20,71 @@ RenderSystem::RenderSystem(FrameLoop& loop, const RenderOptions& options)
     : _loop(loop), _device(RenderDevice::Create(options)) {
   Screen::SetSize(_device->LogicalSize());
   _hook = _loop.AddHook(FrameHooks::kRender, [this] { RenderPhase(); });
+  SDL_AddEventWatch(&RenderSystem::WatchWindow, this);
 }
 
 RenderSystem::~RenderSystem() {
+  SDL_DelEventWatch(&RenderSystem::WatchWindow, this);
   _loop.RemoveHook(_hook);
   Screen::SetSize(Screen::kDefaultSize);
 }
 
 void RenderSystem::RequestScreenshot(std::filesystem::path file) { _screenshots.push_back(std::move(file)); }
 
-void RenderSystem::CollectRenderers() {
-  // Each renderer's place is worked out once, not at every comparison of the sort.
-  _sortKeys.clear();
+void RenderSystem::CollectRenderers(const Camera2D& view) {
+  _items.clear();
   for (Renderer* renderer : LiveRegistry<Renderer>::All()) {
     if (renderer->IsActiveAndEnabled() && !renderer->Owner().IsDestroyed()) {
-      _sortKeys.push_back({renderer->SortingLayerValue(), renderer->sortingOrder, renderer->CreationIndex(), renderer});
+      _items.push_back({renderer->SortingLayerValue(), renderer->sortingOrder, renderer->CreationIndex(), renderer,
+                        renderer->Footprint(view)});
     }
   }
-  std::sort(_sortKeys.begin(), _sortKeys.end(), [](const SortKey& a, const SortKey& b) {
-    return std::tie(a.layer, a.order, a.creation) < std::tie(b.layer, b.order, b.creation);
-  });
-  _drawList.clear();
-  for (const SortKey& key : _sortKeys) _drawList.push_back(key.renderer);
+  _drawList = _drawOrder.Arrange(_items, Screen::Size());
+}
+
+int RenderSystem::WatchWindow(void* self, SDL_Event* event) {
+  // What the window showed may be gone: the next frame is drawn whatever it looks like.
+  if (event->type == SDL_WINDOWEVENT) static_cast<RenderSystem*>(self)->_mustDraw = true;
+  return 0;
 }
 
 void RenderSystem::DrawFrame() {
   Screen::SetSize(_device->LogicalSize());
   _device->BeginFrame(kBlack);
   Painter& painter = _device->Paint();
+  painter.ResetDigest();
+  DrawScene(painter);
+  painter.Flush();
+  _drawnDigest = painter.Digest();
+  ++_framesDrawn;
+}
+
+bool RenderSystem::LooksLikeLastFrame() {
+  Screen::SetSize(_device->LogicalSize());
+  Painter& painter = _device->Paint();
+  painter.ResetDigest();
+  painter.SetDrawing(false);
+  try {
+    DrawScene(painter);
+  } catch (...) {
+    painter.SetDrawing(true);
+    throw;
+  }
+  painter.SetDrawing(true);
+  return painter.Digest() == _drawnDigest;
+}
+
+void RenderSystem::DrawScene(Painter& painter) {
   Camera* camera = Camera::Main();
-  CollectRenderers();
+  _drawList.clear();
   if (camera != nullptr) {
     camera->DrawBackground(painter);
     Camera2D view = camera->DrawnView();
+    CollectRenderers(view);
     DrawContext context{painter, view, _loop.Time().time};
     for (Renderer* renderer : _drawList) renderer->Draw(context);
   }
   if (_overlay) _overlay(painter);
-  painter.Flush();
-  ++_framesDrawn;
 }
 
 PixelBuffer RenderSystem::Capture() {
@@ -64,7 +93,11 @@ PixelBuffer RenderSystem::Capture() {
 }
 
 void RenderSystem::RenderPhase() {
+  _drewLastFrame = false;
   if (Headless() && _screenshots.empty()) return;
+  const bool mustDraw = std::exchange(_mustDraw, false) || !_screenshots.empty() || (_busy && _busy());
+  if (!mustDraw && LooksLikeLastFrame()) return;
+  _drewLastFrame = true;
   DrawFrame();
   auto screenshots = std::move(_screenshots);
   _screenshots.clear();

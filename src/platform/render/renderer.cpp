@@ -31,6 +31,8 @@ void Renderer::SetSortingLayerName(std::string name) {
 
 int Renderer::SortingLayerValue() const { return SortingLayers::Value(_sortingLayerName); }
 
+std::optional<ScreenFootprint> Renderer::Footprint(const Camera2D&) const { return std::nullopt; }
+
 void Renderer::OnEnable() { LiveRegistry<Renderer>::Add(this); }
 void Renderer::OnDisable() { LiveRegistry<Renderer>::Remove(this); }
 

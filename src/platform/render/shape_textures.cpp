@@ -103,4 +103,25 @@ const Texture& ShapeTextures::RoundedRect(int width, int height, int radius) {
   return _roundedRects.Insert(key, std::move(texture));
 }
 
+const Texture& ShapeTextures::VerticalGradient(int width, int rows, Color top, Color bottom) {
+  width = std::clamp(width, 1, kMaxRectSide);
+  rows = std::clamp(rows, 1, kMaxRectSide);
+  Gradient& cached = _gradient;
+  if (cached.texture && cached.width == width && cached.rows == rows && cached.top == top && cached.bottom == bottom) {
+    return cached.texture;
+  }
+  cached.texture = MakeTexture(_renderer, width, rows, "background gradient", [=](float, float y) {
+    int row = static_cast<int>(y);
+    Color c = Color::Lerp(top, bottom, rows > 1 ? static_cast<float>(row) / (rows - 1) : 0.0f);
+    return Texel{{c.r, c.g, c.b}, c.a};
+  });
+  // Opaque rows replace what is below them, as opaque fills do.
+  if (top.a >= 1.0f && bottom.a >= 1.0f) SDL_SetTextureBlendMode(cached.texture.Handle(), SDL_BLENDMODE_NONE);
+  cached.width = width;
+  cached.rows = rows;
+  cached.top = top;
+  cached.bottom = bottom;
+  return cached.texture;
+}
+
 }  // namespace Kiln

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/render/color.h"
 #include "platform/render/lru_cache.h"
 #include "platform/render/texture.h"
 
@@ -26,11 +27,23 @@ class ShapeTextures {
   // A white rounded rectangle of the given pixel size (each side clamped to 1..kMaxRectSide) and
   // corner radius, tinted when drawn. Valid until the next call.
   const Texture& RoundedRect(int width, int height, int radius);
+  // A `width` x `rows` texture shading from `top` in its first row to `bottom` in its last, each
+  // row one colour: a background drawn with one copy. Only the last one asked for is kept (a new
+  // size, after a resize, makes it anew). Valid until the next call.
+  const Texture& VerticalGradient(int width, int rows, Color top, Color bottom);
 
  private:
   SDL_Renderer* _renderer;
   LruCache<std::uint64_t, Texture> _discs;
   LruCache<std::uint64_t, Texture> _roundedRects;
+  struct Gradient {
+    int width = 0;
+    int rows = 0;
+    Color top;
+    Color bottom;
+    Texture texture;
+  };
+  Gradient _gradient;
 };
 
 }  // namespace Kiln

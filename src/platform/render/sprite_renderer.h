@@ -15,6 +15,12 @@ class SpriteRenderer : public Renderer {
 
   std::unique_ptr<Component> Clone() const override { return std::make_unique<SpriteRenderer>(*this); }
   void Draw(const DrawContext& context) override;
+  // Discs (circles and balls) of one colour and size share a look.
+  std::optional<ScreenFootprint> Footprint(const Camera2D& view) const override;
+
+ private:
+  // The destination of the sprite on screen and its turn (degrees, clockwise on screen).
+  Rect Destination(const Camera2D& view) const;
 };
 
 }  // namespace Kiln

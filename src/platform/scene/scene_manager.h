@@ -80,6 +80,8 @@ class SceneManager {
   // Destroys every scene and object now (shutdown).
   void Shutdown();
 
+  // Whether a scene load or unload waits for the start of the next frame.
+  bool HasPendingOperations() const { return !_pending.empty(); }
   // Performs pending scene operations now (normally at the start of the next frame). One that
   // fails is done with its error, which also goes to the log of unhandled errors.
   void ProcessPendingOperations();

@@ -66,8 +66,14 @@ void Canvas::DrawAll(Painter& painter) {
   // Reused between frames: the interface is drawn every frame.
   static std::vector<UiDrawItem> items;
   CollectUiDrawList(items);
+  // An element is left out when it lies off the screen even grown by its own size on every
+  // side (text may run out of its rectangle): the pages of a swiped list beside the screen.
+  auto offScreen = [](const Rect& r) {
+    return r.x + 2.0f * r.width < 0.0f || r.y + 2.0f * r.height < 0.0f || r.x - r.width > Screen::Width() ||
+           r.y - r.height > Screen::Height();
+  };
   for (const UiDrawItem& item : items) {
-    if (item.alpha <= 0.0f) continue;
+    if (item.alpha <= 0.0f || offScreen(item.rect)) continue;
     item.graphic->Draw({painter, item.rect, item.alpha, item.scale});
   }
 }

@@ -93,10 +93,14 @@ Kiln::Task<Json> Prism::FetchConfig(int cacheDuration) {
 }
 
 Kiln::Task<PrismConfig> Prism::Activate() {
+  RequireApi("Activate");
+  co_return co_await Activate(PrismStorage::GetFetchCache());
+}
+
+Kiln::Task<PrismConfig> Prism::Activate(Json document) {
   const std::shared_ptr<PrismApi> api = RequireApi("Activate");
-  const Json cache = PrismStorage::GetFetchCache();
   DocumentResolution resolution =
-      ResolveDocument(cache, Conditions::KestrelConditionContext(), PrismStorage::Experiments());
+      ResolveDocument(document, Conditions::KestrelConditionContext(), PrismStorage::Experiments());
   if (!resolution.selected.empty()) {
     const ReportInFlight inFlight;
     try {

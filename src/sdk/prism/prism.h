@@ -29,6 +29,9 @@ class Prism {
   // is no cache, the document breaks the model's rules (PrismDocumentError naming the member),
   // or without a successful Initialize.
   static Kiln::Task<PrismConfig> Activate();
+  // The same for `document`, the one FetchConfig has just answered (what the cache holds), so
+  // that it is not read from the cache again.
+  static Kiln::Task<PrismConfig> Activate(Json document);
 
   // For the quit: completes once every report in flight has had its answer and the assignments
   // it got accepted are written.

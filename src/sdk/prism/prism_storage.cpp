@@ -15,6 +15,7 @@
 #include "platform/json/json_reader.h"
 #include "platform/json/json_writer.h"
 #include "sdk/prism/json_text.h"
+#include "sdk/prism/json_text_reader.h"
 #include "sdk/prism/number_text.h"
 #include "sdk/prism/resolvers/experiments/experiment_assignments.h"
 
@@ -183,7 +184,7 @@ Json PrismStorage::GetFetchCache() {
   if (text.empty()) throw std::runtime_error("Config cache is empty");
   Json document;
   try {
-    document = Kiln::ParseJson<Json>(text);
+    document = ReadJsonText(text);
   } catch (const Json::exception& error) {
     throw std::runtime_error("Stored " + Quoted(kFetchCacheKey) + " is not JSON (" + error.what() + ")");
   }

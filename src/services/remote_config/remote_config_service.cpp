@@ -20,8 +20,8 @@ RemoteConfigService::RemoteConfigService(std::shared_ptr<Configs::RemoteConfig::
 Kiln::Task<void> RemoteConfigService::Bootstrap() {
   try {
     Prism::Initialize();
-    co_await Prism::FetchConfig(kCacheDurationSeconds);
-    _prismConfig = co_await Prism::Activate();
+    // The fetched document is activated as it is, not read back from the cache.
+    _prismConfig = co_await Prism::Activate(co_await Prism::FetchConfig(kCacheDurationSeconds));
   } catch (const std::exception& error) {
     Kiln::Log::Error("RemoteConfig bootstrap failed: " + Kiln::TypeName(std::type_index(typeid(error))) + ": " +
                      error.what());

@@ -228,6 +228,52 @@ TEST_F(PrismClientTest, AnInvalidDeepDocumentIsCachedAsReceivedAndFailsTheActiva
   EXPECT_EQ(FailureOf(activation), "remote_config: expected an object, found an array");
 }
 
+// An activation of the document a fetch answered resolves that document without reading the cache
+// again; one without a document reads the cache.
+TEST_F(PrismClientTest, TheActivationOfAFetchedDocumentResolvesItWithoutReadingTheCache) {
+  struct Case {
+    const char* what;
+    bool fresh;  // the cache is recent enough to be the fetch's answer
+  };
+  SetDocument(DelayDocument(20));
+  StartPrism();
+  for (const Case c : {Case{"fetched", false}, Case{"from the cache", true}}) {
+    SCOPED_TRACE(c.what);
+    StoreCache(DelayDocument(10), c.fresh ? 60s : 7200s);
+    Json document = Fetch();
+    engine->Prefs().SetString("@KESTREL_SDK/PRISM/FC", "damaged");
+    Kiln::Task<PrismConfig> activation = Prism::Activate(std::move(document));
+    Finish(activation);
+    EXPECT_EQ(activation.Result().GetValue("interDelayAfterRewardInSeconds").LongValue(), c.fresh ? 10 : 20);
+    Kiln::Task<PrismConfig> fromCache = Prism::Activate();
+    Finish(fromCache);
+    EXPECT_EQ(FailureOf(fromCache).rfind("Stored \"@KESTREL_SDK/PRISM/FC\" is not JSON (", 0), 0u) << FailureOf(fromCache);
+  }
+}
+
+// An activation tests many segments; the device's properties are collected for the first and
+// serve the others, and the next activation collects them again.
+TEST_F(PrismClientTest, AnActivationCollectsTheDevicePropertiesOnce) {
+  StartPrism();
+  int asked = 0;
+  Kestrel::SetAppsFlyerIdGetter([&asked] {
+    ++asked;
+    return std::string("af-1");
+  });
+  std::vector<Json> conditions;
+  for (int id = 1; id <= 5; ++id) {
+    conditions.push_back(PrismTest::ConditionData(id, id, {PrismTest::SegmentData("string", "afid", "=", {"af-1"}),
+                                                           PrismTest::SegmentData("string", "os", "set", nullptr)}));
+  }
+  const Json document = DocumentData({ParameterData("a", 0, {{3, 7}})}, conditions);
+  for (int activation = 1; activation <= 2; ++activation) {
+    Kiln::Task<PrismConfig> activated = Prism::Activate(document);
+    Finish(activated);
+    EXPECT_EQ(activated.Result().GetValue("a").LongValue(), 7);
+    EXPECT_EQ(asked, activation);
+  }
+}
+
 TEST_F(PrismClientTest, ADamagedCacheFailsTheActivationWithAnErrorNamingTheKey) {
   StartPrism();
   const std::vector<std::pair<std::string, std::string>> cases = {

@@ -1,5 +1,7 @@
 #include "sdk/prism/conditions/kestrel_condition_context.h"
 
+#include <optional>
+
 #include "sdk/core/kestrel.h"
 
 namespace KestrelSdk::Prism::Conditions {
@@ -7,6 +9,7 @@ namespace KestrelSdk::Prism::Conditions {
 using Core::Kestrel;
 
 DeviceProperties KestrelConditionContext::GetDeviceProperties() const {
+  if (_deviceProperties) return *_deviceProperties;
   const Json dictionary = Kestrel::DeviceProps().GetPropsDictionary();
   DeviceProperties properties;
   for (const auto& [name, value] : dictionary.items()) {
@@ -16,6 +19,7 @@ DeviceProperties KestrelConditionContext::GetDeviceProperties() const {
       properties.emplace_back(name, std::nullopt);
     }
   }
+  _deviceProperties = properties;
   return properties;
 }
 
