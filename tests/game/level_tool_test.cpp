@@ -19,7 +19,7 @@ ToolRun RunTool(const std::string& arguments) { return TestSupport::RunCommand(C
 void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
 std::string Level(const std::string& platform) {
-  return R"({"playerBallPosition": [0, 5, 0], "platforms": [)" + platform + "]}";
+  return R"({"playerBallPosition": [0, 4.3, 0], "platforms": [)" + platform + "]}";
 }
 
 // The width and height a PNG file's header gives.
@@ -70,14 +70,16 @@ TEST(LevelToolTest, RefusesALevelWhoseObjectsStartUnderTheInterface) {
   TestSupport::TempDir dir;
   const std::string floor =
       R"({"type": "Static", "position": [0, -6], "rotation": [0, 0, 0], "scale": [1, 1, 1], "balls": [{"offset": 0}]})";
-  // A thin platform just above the pause button carries its ball up into the score pill.
+  // A thin platform at the pause button's top carries its ball up into the score pill.
   Write(dir / "score.json",
-        Level(floor + R"(, {"type": "Static", "position": [-4, 6.45], "rotation": [0, 0, 0], "scale": [0.3, 0.3, 1], "balls": [{"offset": 0}]})"));
+        Level(floor + R"(, {"type": "Static", "position": [-4.6, 6.3], "rotation": [0, 0, 0], "scale": [0.2, 0.2, 1], "balls": [{"offset": 0}]})"));
   Write(dir / "label.json", R"({"playerBallPosition": [0, 6.1, 0], "platforms": [)" + floor + "]}");
+  // Clear of the label on the whole screen, but under it once a banner takes its height.
+  Write(dir / "banner.json", R"({"playerBallPosition": [0, 5, 0], "platforms": [)" + floor + "]}");
   // Below the first screen is where the camera scrolls to after the launch.
   Write(dir / "deep.json",
         Level(floor + R"(, {"type": "Bouncy", "position": [2, -14], "rotation": [0, 0, 20], "scale": [1, 1, 1], "balls": [{"offset": 0}]})"));
-  Write(dir / "game.json", R"({"spawnBallsCount": 8, "levels": ["score.json", "label.json", "deep.json"]})");
+  Write(dir / "game.json", R"({"spawnBallsCount": 8, "levels": ["score.json", "label.json", "banner.json", "deep.json"]})");
 
   ToolRun run = RunTool("--config '" + (dir / "game.json").string() + "' --levels '" + dir.Path().string() + "'");
   EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -85,18 +87,24 @@ TEST(LevelToolTest, RefusesALevelWhoseObjectsStartUnderTheInterface) {
   for (const std::string& expected : {
            folder + "score.json: member \"platforms[1].balls[0]\": the explosive ball starts under the score pill (",
            folder + "label.json: member \"playerBallPosition\": the player ball starts under the level label (",
+           folder + "banner.json: member \"playerBallPosition\": the player ball starts under the level label (",
            folder + "deep.json: no recorded drag",
        }) {
     EXPECT_NE(run.output.find(expected), std::string::npos) << expected << "\n" << run.output;
   }
-  // Each names the one piece its object sits under, and nothing else of the level is refused.
-  for (const std::string& file : {"score.json", "label.json"}) {
-    size_t lines = 0;
-    for (size_t at = run.output.find(folder + file); at != std::string::npos; at = run.output.find(folder + file, at + 1)) {
-      ++lines;
-    }
-    EXPECT_EQ(lines, 1u) << file << "\n" << run.output;
-  }
+  // Each object names the one piece it sits under, and nothing else of the level is refused but
+  // the score pill's ball and the platform that carries it (under the pause button).
+  auto lines = [&](const std::string& prefix) {
+    size_t count = 0;
+    for (size_t at = run.output.find(prefix); at != std::string::npos; at = run.output.find(prefix, at + 1)) ++count;
+    return count;
+  };
+  EXPECT_EQ(lines(folder + "score.json: member \"platforms[1].balls[0]\""), 1u) << run.output;
+  EXPECT_EQ(lines(folder + "score.json: member \"platforms[1]\": the platform starts under the pause button"), 1u)
+      << run.output;
+  EXPECT_EQ(lines(folder + "score.json"), 2u) << run.output;
+  EXPECT_EQ(lines(folder + "label.json"), 1u) << run.output;
+  EXPECT_EQ(lines(folder + "banner.json"), 1u) << run.output;
 }
 
 TEST(LevelToolTest, SearchRecordsADragThatTheReplayWinsWithEverySeed) {

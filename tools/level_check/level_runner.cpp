@@ -160,13 +160,13 @@ std::vector<LayoutProblem> LevelRunner::LayoutProblems(const std::shared_ptr<Con
     if (bounds.max.y > viewTop) {
       problems.push_back({member, "reaches up to y = " + Number(bounds.max.y) + ", above the view's top " + Number(viewTop)});
     }
-    std::string under;
+    // The first piece it sits under is named, with or without a banner.
     for (const CoveredArea& area : covered) {
-      if (under != area.piece && Overlaps(collider, area.world)) {
-        under = area.piece;
+      if (Overlaps(collider, area.world)) {
         problems.push_back({member, object + " starts under the " + area.piece + " (y = " + Number(area.world.y) +
                                         " to " + Number(area.world.y + area.world.height) + ", x = " +
                                         Number(area.world.x) + " to " + Number(area.world.x + area.world.width) + ")"});
+        break;
       }
     }
   };
