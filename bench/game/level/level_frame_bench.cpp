@@ -7,21 +7,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/level_composition.h"
 #include "support/temp_folder.h"
-#include "app/configs_installer.h"
-#include "app/scene_builders.h"
-#include "app/scenes/scene_loader.h"
-#include "app/scenes/scenes_service_installer.h"
-#include "game/game_service_installer.h"
 #include "game/game_service_interface.h"
 #include "game/level/spawned_ball.h"
-#include "platform/di/signal_bus_installer.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
-#include "services/audio/audio_service_installer.h"
-#include "services/settings/settings_service_installer.h"
-#include "services/vibration/vibration_service_installer.h"
-#include "ui/web_pages_settings.h"
 
 namespace {
 
@@ -35,18 +26,8 @@ class LevelWithBalls {
     options.render.headless = true;
     options.seed = 1;  // the same showers in every benchmark
     _engine = std::make_unique<Kiln::Engine>(options);
+    App::ComposeForLevels(*_engine, CB_ASSETS_DIR);
     Kiln::Container& project = _engine->ProjectContainer();
-    project.BindInstance(std::make_shared<App::SceneLoader>(_engine->Scenes()));
-    project.BindInstance(std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{"https://example.org"}));
-    App::ConfigsInstaller::Load(CB_ASSETS_DIR, _engine->Audio()).Install(project);
-    Kiln::SignalBusInstaller::Install(project);
-    Services::Vibration::VibrationServiceInstaller::Install(project);
-    Services::Audio::AudioServiceInstaller::Install(project);
-    Services::Settings::SettingsServiceInstaller::Install(project);
-    Game::GameServiceInstaller::Install(project);
-    App::ScenesServiceInstaller::Install(project);
-    App::RegisterScenes(_engine->Scenes());
-    project.ResolveEager();
     project.Resolve<Game::IGameService>()->TryStartLevel(0);
     _engine->RunFrame();
 

@@ -11,21 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "app/configs_installer.h"
-#include "app/scene_builders.h"
-#include "app/scenes/scene_loader.h"
-#include "app/scenes/scenes_service_installer.h"
-#include "game/game_service_installer.h"
+#include "app/level_composition.h"
 #include "game/game_service_interface.h"
 #include "game/level/spawned_ball.h"
-#include "platform/di/signal_bus_installer.h"
 #include "platform/engine/engine.h"
 #include "platform/render/sprite_renderer.h"
-#include "services/audio/audio_service_installer.h"
-#include "services/settings/settings_service_installer.h"
-#include "services/vibration/vibration_service_installer.h"
 #include "support/temp_dir.h"
-#include "ui/web_pages_settings.h"
 
 namespace {
 
@@ -41,18 +32,8 @@ class LevelPictureTest : public ::testing::Test {
     options.renderer = true;
     options.render.headless = true;
     engine = std::make_unique<Kiln::Engine>(options);
+    App::ComposeForLevels(*engine, CB_ASSETS_DIR);
     Kiln::Container& project = engine->ProjectContainer();
-    project.BindInstance(std::make_shared<App::SceneLoader>(engine->Scenes()));
-    project.BindInstance(std::make_shared<UI::WebPagesSettings>(UI::WebPagesSettings{"https://example.org"}));
-    App::ConfigsInstaller::Load(CB_ASSETS_DIR, engine->Audio()).Install(project);
-    Kiln::SignalBusInstaller::Install(project);
-    Services::Vibration::VibrationServiceInstaller::Install(project);
-    Services::Audio::AudioServiceInstaller::Install(project);
-    Services::Settings::SettingsServiceInstaller::Install(project);
-    Game::GameServiceInstaller::Install(project);
-    App::ScenesServiceInstaller::Install(project);
-    App::RegisterScenes(engine->Scenes());
-    project.ResolveEager();
     project.Resolve<Game::IGameService>()->TryStartLevel(0);
     engine->RunFrame();
 
