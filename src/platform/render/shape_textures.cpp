@@ -75,7 +75,7 @@ Texture MakeDisc(SDL_Renderer* renderer, DiscKind kind, int diameter, Rgb tint) 
 }  // namespace
 
 ShapeTextures::ShapeTextures(SDL_Renderer* renderer, std::size_t discCapacity, std::size_t roundedRectCapacity)
-    : _renderer(renderer), _discs(discCapacity), _roundedRects(roundedRectCapacity) {}
+    : _renderer(renderer), _discs(discCapacity), _roundedRects(roundedRectCapacity), _plains(kPlainColours) {}
 
 const Texture& ShapeTextures::Disc(DiscKind kind, int diameter, std::uint32_t rgb) {
   diameter = std::clamp(diameter, 1, kMaxDiscDiameter);
@@ -84,23 +84,48 @@ const Texture& ShapeTextures::Disc(DiscKind kind, int diameter, std::uint32_t rg
   return _discs.Insert(key, MakeDisc(_renderer, kind, diameter, Unpack(rgb)));
 }
 
-const Texture& ShapeTextures::RoundedRect(int width, int height, int radius) {
+const Texture& ShapeTextures::RoundedRect(int width, int height, int radius, std::uint32_t rgb) {
   width = std::clamp(width, 1, kMaxRectSide);
   height = std::clamp(height, 1, kMaxRectSide);
   radius = std::clamp(radius, 0, std::min(width, height) / 2);
-  std::uint64_t key = (std::uint64_t(width) << 42) | (std::uint64_t(height) << 21) | std::uint64_t(radius);
+  std::uint64_t key = (std::uint64_t(width) << 50) | (std::uint64_t(height) << 37) | (std::uint64_t(radius) << 24) |
+                      (rgb & 0xFFFFFF);
   if (Texture* cached = _roundedRects.Find(key)) return *cached;
 
   float halfW = width * 0.5f, halfH = height * 0.5f, r = static_cast<float>(radius);
+  Rgb tint = Unpack(rgb);
   Texture texture = MakeTexture(_renderer, width, height, "rounded rectangle", [=](float x, float y) {
     // Signed distance to the rounded box.
     float qx = std::abs(x - halfW) - (halfW - r);
     float qy = std::abs(y - halfH) - (halfH - r);
     float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
     float inside = std::min(std::max(qx, qy), 0.0f);
-    return Texel{{1.0f, 1.0f, 1.0f}, Coverage(outside + inside - r)};
+    return Texel{tint, Coverage(outside + inside - r)};
   });
   return _roundedRects.Insert(key, std::move(texture));
+}
+
+const Texture& ShapeTextures::Plain(int width, int height, std::uint32_t rgb) {
+  width = std::clamp(width, 1, kMaxRectSide);
+  height = std::clamp(height, 1, kMaxRectSide);
+  rgb &= 0xFFFFFF;
+  Texture* cached = _plains.Find(rgb);
+  if (cached != nullptr && cached->Width() >= width && cached->Height() >= height) return *cached;
+  if (cached != nullptr) {
+    width = std::max(width, cached->Width());
+    height = std::max(height, cached->Height());
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (surface == nullptr) throw RenderError(std::string("cannot make the plain texture: ") + SDL_GetError());
+  try {
+    SDL_FillRect(surface, nullptr, rgb);
+    Texture texture = Texture::FromSurface(_renderer, surface, "the plain texture");
+    SDL_FreeSurface(surface);
+    return _plains.Insert(rgb, std::move(texture));
+  } catch (...) {
+    SDL_FreeSurface(surface);
+    throw;
+  }
 }
 
 const Texture& ShapeTextures::VerticalGradient(int width, int rows, Color top, Color bottom) {
