@@ -257,12 +257,15 @@ void Painter::Text(std::string_view text, Vec2 position, const TextStyle& style)
   if (!_drawing) return;
   float scale = OutputScale();
   // Rendered at the output size so glyphs are not resampled.
-  const Texture* texture = _text.Get(text, style.weight, std::max(1, static_cast<int>(std::lround(style.size * scale))));
+  const Texture* texture =
+      _text.Get(text, style.weight, std::max(1, static_cast<int>(std::lround(style.size * scale))), PackRgb(style.color));
   if (texture == nullptr) return;
   Vec2 size = Vec2(static_cast<float>(texture->Width()), static_cast<float>(texture->Height())) / scale;
   Vec2 anchor = AnchorFraction(style.anchor);
   Vec2 topLeft{position.x - size.x * anchor.x, position.y - size.y * anchor.y};
-  Copy(*texture, nullptr, PixelAligned(topLeft, texture->Width(), texture->Height(), scale), style.color);
+  // The texture carries the colour; only alpha is modulated.
+  Copy(*texture, nullptr, PixelAligned(topLeft, texture->Width(), texture->Height(), scale),
+       kWhite.WithAlpha(style.color.a));
 }
 
 void Painter::SetClip(const Rect* clip) {

@@ -28,10 +28,12 @@ Rgb Unpack(std::uint32_t rgb) {
 
 std::uint32_t Channel(float v) { return static_cast<std::uint32_t>(std::lround(Clamp01(v) * 255.0f)); }
 
-// Fills an ARGB surface texel by texel from shade(x, y) at texel centres and uploads it.
+// Fills an ARGB surface (or an RGB one, whose alpha is left out) texel by texel from shade(x, y)
+// at texel centres and uploads it.
 template <typename Shade>
-Texture MakeTexture(SDL_Renderer* renderer, int width, int height, const std::string& what, Shade shade) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+Texture MakeTexture(SDL_Renderer* renderer, int width, int height, const std::string& what, Shade shade,
+                    Uint32 format = SDL_PIXELFORMAT_ARGB8888) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
   if (surface == nullptr) throw RenderError("cannot make the " + what + " texture: " + SDL_GetError());
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
@@ -135,13 +137,18 @@ const Texture& ShapeTextures::VerticalGradient(int width, int rows, Color top, C
   if (cached.texture && cached.width == width && cached.rows == rows && cached.top == top && cached.bottom == bottom) {
     return cached.texture;
   }
-  cached.texture = MakeTexture(_renderer, width, rows, "background gradient", [=](float, float y) {
-    int row = static_cast<int>(y);
-    Color c = Color::Lerp(top, bottom, rows > 1 ? static_cast<float>(row) / (rows - 1) : 0.0f);
-    return Texel{{c.r, c.g, c.b}, c.a};
-  });
-  // Opaque rows replace what is below them, as opaque fills do.
-  if (top.a >= 1.0f && bottom.a >= 1.0f) SDL_SetTextureBlendMode(cached.texture.Handle(), SDL_BLENDMODE_NONE);
+  // Opaque rows replace what is below them, as opaque fills do: without an alpha channel, in the
+  // window's own format, they are copied row by row as they are.
+  const bool opaque = top.a >= 1.0f && bottom.a >= 1.0f;
+  cached.texture = MakeTexture(
+      _renderer, width, rows, "background gradient",
+      [=](float, float y) {
+        int row = static_cast<int>(y);
+        Color c = Color::Lerp(top, bottom, rows > 1 ? static_cast<float>(row) / (rows - 1) : 0.0f);
+        return Texel{{c.r, c.g, c.b}, c.a};
+      },
+      opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
+  if (opaque) SDL_SetTextureBlendMode(cached.texture.Handle(), SDL_BLENDMODE_NONE);
   cached.width = width;
   cached.rows = rows;
   cached.top = top;

@@ -88,11 +88,11 @@ TEST_F(LevelPictureTest, TheDrawnFrameLooksAsItDidWhenEveryRendererWasDrawnOneBy
   ASSERT_EQ(picture->w, frame.width);
   ASSERT_EQ(picture->h, frame.height);
 
-  // Tolerance: two levels (of 255) in a channel. Rounded rectangles are blended from textures that
-  // carry their colour, no longer from white ones tinted as they are copied, and SDL's software
-  // blitter rounds the two blends of a partly covered edge pixel differently (about a hundred
-  // pixels at the rims of the platform and the progress track). A change of look
-  // moves far more than that.
+  // Tolerance: two levels (of 255) in a channel. Rounded rectangles and texts are blended from
+  // textures that carry their colour, no longer from white ones tinted as they are copied, and SDL's
+  // software blitter rounds the two blends of a partly covered edge pixel differently (about 250
+  // pixels at the rims of the platform and the progress track and at the glyphs' edges). A change of
+  // look moves far more than that.
   constexpr int kTolerance = 2;
   auto near = [](const uint8_t* a, const uint8_t* b) {
     return std::equal(a, a + 4, b, [](uint8_t x, uint8_t y) { return std::abs(x - y) <= kTolerance; });
