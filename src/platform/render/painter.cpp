@@ -63,10 +63,21 @@ void Painter::FillRect(const Rect& rect, Color color) {
   if (c.a == 0) return;
   _digest.Add('R', rect, c);
   if (!_drawing) return;
+  if (c.a < 255) {
+    // The part of a plain texture as large as the fill, copied unscaled with the fill's alpha.
+    float scale = OutputScale();
+    int columns = static_cast<int>(rect.width * scale), rows = static_cast<int>(rect.height * scale);
+    if (columns <= 0 || rows <= 0) return;
+    const Texture& texture = _shapes.Plain(columns, rows, PackRgb(color));
+    SDL_Rect source{0, 0, columns, rows};
+    Copy(texture, &source, {rect.x, rect.y, (columns + kPixelSlack) / scale, (rows + kPixelSlack) / scale},
+         kWhite.WithAlpha(color.a));
+    return;
+  }
   Flush();
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   // Opaque fills need no blending, which makes them several times faster in software.
-  SDL_SetRenderDrawBlendMode(_renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_FRect r = ToSdl(rect);
   SDL_RenderFillRectF(_renderer, &r);
 }
@@ -78,10 +89,12 @@ void Painter::FillRoundedRect(const Rect& rect, float radius, Color color, float
   float scale = OutputScale();
   int w = static_cast<int>(std::lround(rect.width * scale));
   int h = static_cast<int>(std::lround(rect.height * scale));
-  const Texture& texture = _shapes.RoundedRect(w, h, static_cast<int>(std::lround(std::max(radius, 0.0f) * scale)));
+  // The texture carries the colour; only alpha is modulated.
+  const Texture& texture =
+      _shapes.RoundedRect(w, h, static_cast<int>(std::lround(std::max(radius, 0.0f) * scale)), PackRgb(color));
   Vec2 size = Vec2(static_cast<float>(texture.Width()), static_cast<float>(texture.Height())) / scale;
-  Copy(texture, nullptr, PixelAligned(rect.Center() - size * 0.5f, texture.Width(), texture.Height(), scale), color,
-       rotation);
+  Copy(texture, nullptr, PixelAligned(rect.Center() - size * 0.5f, texture.Width(), texture.Height(), scale),
+       kWhite.WithAlpha(color.a), rotation);
 }
 
 void Painter::VerticalGradient(const Rect& rect, Color top, Color bottom) {
@@ -244,12 +257,15 @@ void Painter::Text(std::string_view text, Vec2 position, const TextStyle& style)
   if (!_drawing) return;
   float scale = OutputScale();
   // Rendered at the output size so glyphs are not resampled.
-  const Texture* texture = _text.Get(text, style.weight, std::max(1, static_cast<int>(std::lround(style.size * scale))));
+  const Texture* texture =
+      _text.Get(text, style.weight, std::max(1, static_cast<int>(std::lround(style.size * scale))), PackRgb(style.color));
   if (texture == nullptr) return;
   Vec2 size = Vec2(static_cast<float>(texture->Width()), static_cast<float>(texture->Height())) / scale;
   Vec2 anchor = AnchorFraction(style.anchor);
   Vec2 topLeft{position.x - size.x * anchor.x, position.y - size.y * anchor.y};
-  Copy(*texture, nullptr, PixelAligned(topLeft, texture->Width(), texture->Height(), scale), style.color);
+  // The texture carries the colour; only alpha is modulated.
+  Copy(*texture, nullptr, PixelAligned(topLeft, texture->Width(), texture->Height(), scale),
+       kWhite.WithAlpha(style.color.a));
 }
 
 void Painter::SetClip(const Rect* clip) {

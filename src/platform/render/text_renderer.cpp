@@ -21,18 +21,23 @@ TextExtent TextRenderer::Measure(std::string_view text, FontWeight weight, int p
   return extent;
 }
 
-const Texture* TextRenderer::Get(std::string_view text, FontWeight weight, int pixelSize) {
+const Texture* TextRenderer::Get(std::string_view text, FontWeight weight, int pixelSize, std::uint32_t rgb) {
   if (text.empty()) return nullptr;
+  rgb &= 0xFFFFFF;
   _scratch.clear();
   _scratch += weight == FontWeight::Bold ? 'b' : 'r';
   _scratch += std::to_string(pixelSize);
+  _scratch += '#';
+  _scratch += std::to_string(rgb);
   _scratch += ':';
   size_t textStart = _scratch.size();
   _scratch += text;
   if (Texture* cached = _cache.Find(_scratch)) return cached;
 
   TTF_Font* font = Face(weight).AtSize(pixelSize);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, _scratch.c_str() + textStart, SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(
+      font, _scratch.c_str() + textStart,
+      SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb), 255});
   if (surface == nullptr) {
     throw RenderError("cannot render text \"" + _scratch.substr(textStart) + "\": " + TTF_GetError());
   }

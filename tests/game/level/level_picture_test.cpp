@@ -1,12 +1,14 @@
 // The drawn frame of a level full of balls, compared with a picture of the same frame taken when
 // every renderer was still drawn one by one, in sorting order, with the background filled row by
-// row: culling, gathering balls of one look and the cached background must not change a pixel.
+// row: culling, gathering balls of one look and the cached background must not change how it looks
+// (a channel may be two levels off where SDL rounds a blend differently, see below).
 // CB_WRITE_PICTURES=1 writes the picture anew instead (after a deliberate change of the looks).
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -67,7 +69,15 @@ TEST_F(LevelPictureTest, TheDrawnFrameLooksAsItDidWhenEveryRendererWasDrawnOneBy
   ASSERT_EQ(picture->w, frame.width);
   ASSERT_EQ(picture->h, frame.height);
 
-  // Tolerance: none. Every channel of every pixel is the same.
+  // Tolerance: two levels (of 255) in a channel. Rounded rectangles and texts are blended from
+  // textures that carry their colour, no longer from white ones tinted as they are copied, and SDL's
+  // software blitter rounds the two blends of a partly covered edge pixel differently (about 250
+  // pixels at the rims of the platform and the progress track and at the glyphs' edges). A change of
+  // look moves far more than that.
+  constexpr int kTolerance = 2;
+  auto near = [](const uint8_t* a, const uint8_t* b) {
+    return std::equal(a, a + 4, b, [](uint8_t x, uint8_t y) { return std::abs(x - y) <= kTolerance; });
+  };
   int differing = 0;
   std::string first;
   for (int y = 0; y < frame.height; ++y) {
@@ -75,7 +85,7 @@ TEST_F(LevelPictureTest, TheDrawnFrameLooksAsItDidWhenEveryRendererWasDrawnOneBy
     for (int x = 0; x < frame.width; ++x) {
       const uint8_t* expected = row + 4 * x;
       const uint8_t* actual = frame.rgba.data() + 4 * (static_cast<size_t>(y) * frame.width + x);
-      if (std::equal(expected, expected + 4, actual)) continue;
+      if (near(expected, actual)) continue;
       if (differing++ == 0) {
         first = "(" + std::to_string(x) + ", " + std::to_string(y) + "): rgba " + std::to_string(actual[0]) + " " +
                 std::to_string(actual[1]) + " " + std::to_string(actual[2]) + " " + std::to_string(actual[3]) +
@@ -85,7 +95,7 @@ TEST_F(LevelPictureTest, TheDrawnFrameLooksAsItDidWhenEveryRendererWasDrawnOneBy
     }
   }
   SDL_FreeSurface(picture);
-  EXPECT_EQ(differing, 0) << "pixels differ, the first at " << first;
+  EXPECT_EQ(differing, 0) << "pixels differ by more than " << kTolerance << ", the first at " << first;
 }
 
 }  // namespace
