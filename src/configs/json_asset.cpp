@@ -6,7 +6,7 @@
 #include <limits>
 #include <sstream>
 
-#include "platform/core/json_nesting.h"
+#include "platform/json/json_nesting.h"
 
 namespace Configs {
 namespace {

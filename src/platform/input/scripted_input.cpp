@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/json_nesting.h"
+#include "platform/json/json_nesting.h"
 
 namespace Kiln {
 namespace {

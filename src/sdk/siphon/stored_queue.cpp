@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/json_nesting.h"
+#include "platform/json/json_nesting.h"
 
 namespace KestrelSdk::Siphon {
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/async/awaitables.h"
-#include "platform/core/json_nesting.h"
+#include "platform/json/json_nesting.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"

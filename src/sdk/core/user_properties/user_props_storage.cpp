@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/core/json_nesting.h"
+#include "platform/json/json_nesting.h"
 #include "sdk/core/utils/debounce_dispatcher.h"
 #include "sdk/core/utils/storage.h"
 

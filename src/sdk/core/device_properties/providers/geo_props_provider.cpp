@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
+#include "platform/json/json_nesting.h"
 #include "platform/json/json_tree.h"
 
 namespace KestrelSdk::Core::DeviceProperties::Providers {
@@ -32,8 +33,8 @@ Kiln::Task<void> GeoPropsProvider::CollectProps() {
 }
 
 GeoPropsProvider::GeoValues GeoPropsProvider::ReadAnswer(const Utils::Json& answer) {
-  if (Kiln::JsonDepth(answer) > kMaxAnswerDepth) {
-    throw std::runtime_error("the answer is nested deeper than " + std::to_string(kMaxAnswerDepth) + " levels");
+  if (Kiln::JsonDepth(answer) > static_cast<size_t>(Kiln::kMaxJsonNesting)) {
+    throw std::runtime_error("the answer is nested deeper than " + std::to_string(Kiln::kMaxJsonNesting) + " levels");
   }
   return {MemberText(answer, "countryCode"), MemberText(answer, "city")};
 }

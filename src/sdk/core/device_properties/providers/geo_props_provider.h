@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -18,9 +17,6 @@ class GeoPropsProvider {
     std::optional<std::string> country;
     std::optional<std::string> city;
   };
-  // The geo service is plain HTTP: anyone on the way can answer. Deeper answers are refused.
-  static constexpr size_t kMaxAnswerDepth = 64;
-
   // `endpoint` is the full URL of the JSON endpoint; the lookup fails after `timeoutMs`.
   GeoPropsProvider(Kiln::HttpClient& http, std::string endpoint, long timeoutMs);
 
@@ -29,7 +25,8 @@ class GeoPropsProvider {
   Kiln::Task<void> CollectProps();
 
   // "countryCode" and "city" of an answer: a string as it is, another value as its compact JSON
-  // text. Throws std::runtime_error when the answer nests more than kMaxAnswerDepth levels.
+  // text. Throws std::runtime_error when the answer nests deeper than
+  // Kiln::kMaxJsonNesting levels: the geo service is plain HTTP, and anyone on the way can answer.
   static GeoValues ReadAnswer(const Utils::Json& answer);
 
   const std::optional<std::string>& Country() const { return _country; }
