@@ -49,7 +49,12 @@ class LevelWithBalls {
 };
 
 // Every benchmark runs the same iterations, a whole frame and then a bare step of the world, so that
-// all of them meet the same states of the landing shower; each times only its own part.
+// all of them meet the same states of the landing shower; each times only its own part. The count
+// of iterations is fixed for the same reason (left to the library, each benchmark would stop after
+// a count of its own, and the later frames cost more: the shower bursts the level's explosive balls,
+// whose balls fall too): 200 iterations are four seconds of play, in which the shower lands, the
+// level is won and its "Level complete!" window opens over the falling balls.
+constexpr int kIterations = 200;
 void BM_LevelFrame(benchmark::State& state) {
   LevelWithBalls level(static_cast<int>(state.range(0)), false);
   for (auto _ : state) {
@@ -85,7 +90,7 @@ void BM_BareStep(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelFrameDrawn)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareStep)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameDrawn)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareStep)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
