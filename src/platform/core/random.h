@@ -16,11 +16,13 @@ class RandomStream {
  public:
   explicit RandomStream(uint64_t seed) : _engine(seed) {}
   explicit RandomStream(std::seed_seq& seed) : _engine(seed) {}
-  // A float in [min, max].
+  // A float in [min, max]: the number std::uniform_real_distribution<float> over [min, next float
+  // above max) gives for the same draw of the engine, without the two logarithms its library
+  // computes on every call.
   float Range(float min, float max) {
     if (max < min) std::swap(min, max);
-    std::uniform_real_distribution<float> d(min, std::nextafter(max, max + 1.0f));
-    return std::min(d(_engine), max);
+    const float upper = std::nextafter(max, max + 1.0f);
+    return std::min(Canonical() * (upper - min) + min, max);
   }
   // An integer in [min, max].
   int RangeInt(int min, int max) {
@@ -31,6 +33,12 @@ class RandomStream {
   float Value() { return Range(0.0f, 1.0f); }
 
  private:
+  // One 64-bit draw as a float in [0, 1), as std::generate_canonical<float, 24> makes it.
+  float Canonical() {
+    const float unit = static_cast<float>(_engine()) * 0x1p-64f;
+    return unit >= 1.0f ? std::nextafter(1.0f, 0.0f) : unit;
+  }
+
   std::mt19937_64 _engine;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -37,6 +39,24 @@ TEST(RandomTest, EachStreamFollowsTheSeedAndDiffersFromTheOthers) {
   EXPECT_NE(draw("prism", 7), draw("prism", 8));
   EXPECT_NE(draw("prism", 7), draw(Random::kGameplay, 7));
   EXPECT_EQ(Random::CurrentSeed(), 7u);
+}
+
+// Recorded drags replay the showers of their seed: a range draws exactly what the standard
+// distribution drew from the same engine.
+TEST(RandomTest, ARangeDrawsWhatTheStandardDistributionDrew) {
+  const std::pair<float, float> ranges[] = {{0.0f, 1.0f},   {-1.0f, 1.0f}, {0.5f, 3.25f}, {-360.0f, 360.0f},
+                                            {2.0f, 2.0f},   {1e-6f, 2e-6f}, {-1e30f, 1e30f},
+                                            {0.0f, std::numeric_limits<float>::max() / 4.0f}};
+  for (auto [min, max] : ranges) {
+    Kiln::RandomStream stream(99);
+    std::mt19937_64 engine(99);
+    for (int i = 0; i < 200000; ++i) {
+      std::uniform_real_distribution<float> standard(min, std::nextafter(max, max + 1.0f));
+      const float expected = std::min(standard(engine), max);
+      const float drawn = stream.Range(min, max);
+      ASSERT_EQ(drawn, expected) << "draw " << i << " over [" << min << ", " << max << "]";
+    }
+  }
 }
 
 }  // namespace
