@@ -50,6 +50,8 @@ class Camera : public ComponentOf<Camera> {
   Camera2D DrawnView() const;
 
   void DrawBackground(Painter& painter) const;
+  // Whether the background covers the screen with opaque pixels.
+  bool OpaqueBackground() const { return backgroundColor.a >= 1.0f && (!gradientBottom || gradientBottom->a >= 1.0f); }
 
   void OnEnable() override;
   void OnDisable() override;

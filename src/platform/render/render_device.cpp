@@ -99,8 +99,14 @@ void RenderDevice::Release() noexcept {
   _videoStarted = false;
 }
 
-void RenderDevice::BeginFrame(Color clear) {
+void RenderDevice::BeginFrame(Color clear, bool screenCovered) {
   _painter->Flush();  // what was drawn before goes under the clear, in call order
+  int width = 0, height = 0;
+  // Only at the logical size itself: scaled, a fill's rounded edge might leave a column uncovered.
+  if (screenCovered && SDL_GetRendererOutputSize(_renderer, &width, &height) == 0 && width == _logicalWidth &&
+      height == _logicalHeight) {
+    return;
+  }
   SDL_Color c = ToSdlColor(clear);
   SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
   SDL_RenderClear(_renderer);

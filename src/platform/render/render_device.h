@@ -51,7 +51,10 @@ class RenderDevice {
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;
 
-  void BeginFrame(Color clear);
+  // Clears the output to `clear`, unless the frame's first drawing covers the logical screen with
+  // opaque pixels (`screenCovered`) and the output is the logical screen: clearing would then only
+  // write pixels about to be replaced.
+  void BeginFrame(Color clear, bool screenCovered = false);
   void Present();
   // The current frame in output pixels; call after drawing and before Present (slow: not per frame).
   PixelBuffer ReadPixels() const;

@@ -50,7 +50,8 @@ int RenderSystem::WatchWindow(void* self, SDL_Event* event) {
 
 void RenderSystem::DrawFrame() {
   Screen::SetSize(_device->LogicalSize());
-  _device->BeginFrame(kBlack);
+  const Camera* camera = Camera::Main();
+  _device->BeginFrame(kBlack, camera != nullptr && camera->OpaqueBackground());
   Painter& painter = _device->Paint();
   painter.ResetDigest();
   DrawScene(painter);
