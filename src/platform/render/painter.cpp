@@ -36,7 +36,8 @@ std::uint32_t PackRgb(Color color) {
 Painter::Painter(SDL_Renderer* renderer, const PainterOptions& options)
     : _renderer(renderer),
       _shapes(renderer, options.discCacheCapacity, options.roundedRectCacheCapacity),
-      _text(renderer, options.regularFont, options.boldFont, options.textCacheCapacity) {}
+      _text(renderer, options.regularFont, options.boldFont, options.textCacheCapacity),
+      _composites(options.compositeCacheCapacity) {}
 
 float Painter::OutputScale() const {
   float sx = 1.0f, sy = 1.0f;
@@ -74,12 +75,15 @@ void Painter::FillRect(const Rect& rect, Color color) {
          kWhite.WithAlpha(color.a));
     return;
   }
+  FillOpaque(ToSdl(rect), c);
+}
+
+void Painter::FillOpaque(const SDL_FRect& rect, SDL_Color color) {
   Flush();
-  SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+  SDL_SetRenderDrawColor(_renderer, color.r, color.g, color.b, 255);
   // Opaque fills need no blending, which makes them several times faster in software.
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_FRect r = ToSdl(rect);
-  SDL_RenderFillRectF(_renderer, &r);
+  SDL_RenderFillRectF(_renderer, &rect);
 }
 
 void Painter::FillRoundedRect(const Rect& rect, float radius, Color color, float rotation) {
@@ -90,11 +94,35 @@ void Painter::FillRoundedRect(const Rect& rect, float radius, Color color, float
   int w = static_cast<int>(std::lround(rect.width * scale));
   int h = static_cast<int>(std::lround(rect.height * scale));
   // The texture carries the colour; only alpha is modulated.
-  const Texture& texture =
-      _shapes.RoundedRect(w, h, static_cast<int>(std::lround(std::max(radius, 0.0f) * scale)), PackRgb(color));
+  const int pixelRadius = static_cast<int>(std::lround(std::max(radius, 0.0f) * scale));
+  const Texture& texture = _shapes.RoundedRect(w, h, pixelRadius, PackRgb(color));
   Vec2 size = Vec2(static_cast<float>(texture.Width()), static_cast<float>(texture.Height())) / scale;
-  Copy(texture, nullptr, PixelAligned(rect.Center() - size * 0.5f, texture.Width(), texture.Height(), scale),
-       kWhite.WithAlpha(color.a), rotation);
+  const SDL_FRect dest = PixelAligned(rect.Center() - size * 0.5f, texture.Width(), texture.Height(), scale);
+  if (color.a < 1.0f || rotation != 0.0f) {
+    Copy(texture, nullptr, dest, kWhite.WithAlpha(color.a), rotation);
+    return;
+  }
+  // Opaque and upright: only the corner squares of the radius hold partly covered texels, so the
+  // rest is filled without blending (several times faster in software) and the corners are copied.
+  const int r = std::min(pixelRadius, std::min(texture.Width(), texture.Height()) / 2);
+  const float left = std::round(dest.x * scale), top = std::round(dest.y * scale);
+  auto pixels = [&](float x, float y, float width, float height) {
+    return SDL_FRect{(left + x + kPixelSlack) / scale, (top + y + kPixelSlack) / scale, (width + kPixelSlack) / scale,
+                     (height + kPixelSlack) / scale};
+  };
+  const SDL_Color opaque = ToSdlColor(color);
+  const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height()), fr = static_cast<float>(r);
+  if (th > 2.0f * fr) FillOpaque(pixels(0.0f, fr, tw, th - 2.0f * fr), opaque);
+  if (r == 0) return;
+  if (tw > 2.0f * fr) {
+    FillOpaque(pixels(fr, 0.0f, tw - 2.0f * fr, fr), opaque);
+    FillOpaque(pixels(fr, th - fr, tw - 2.0f * fr, fr), opaque);
+  }
+  for (int corner = 0; corner < 4; ++corner) {
+    const int x = corner % 2 == 0 ? 0 : texture.Width() - r, y = corner < 2 ? 0 : texture.Height() - r;
+    const SDL_Rect source{x, y, r, r};
+    Copy(texture, &source, pixels(static_cast<float>(x), static_cast<float>(y), fr, fr), kWhite);
+  }
 }
 
 void Painter::VerticalGradient(const Rect& rect, Color top, Color bottom) {
@@ -238,6 +266,74 @@ void Painter::DrawGeometry(std::span<const Vertex> vertices, std::span<const int
     _vertexScratch.push_back({{v.position.x, v.position.y}, ToSdlColor(v.color), {v.uv.x, v.uv.y}});
   }
   DrawGeometry(texture != nullptr ? texture->Handle() : nullptr, _vertexScratch, indices);
+}
+
+void Painter::DrawMesh(const MeshView& mesh, Vec2 offset, float scale) {
+  _vertexScratch.clear();
+  for (const Vertex& v : mesh.vertices) {
+    _vertexScratch.push_back(
+        {{v.position.x * scale - offset.x, v.position.y * scale - offset.y}, ToSdlColor(v.color), {v.uv.x, v.uv.y}});
+  }
+  DrawGeometry(nullptr, _vertexScratch, mesh.indices);
+}
+
+void Painter::DrawComposite(std::span<const MeshView> meshes) {
+  if (meshes.empty() || meshes.front().vertices.empty()) return;
+  for (const MeshView& mesh : meshes) _digest.Add('G', mesh.vertices, mesh.indices);
+  if (!_drawing) return;
+  Flush();
+  // In output pixels.
+  const float scale = OutputScale();
+  Vec2 low = meshes.front().vertices.front().position * scale, high = low;
+  for (const MeshView& mesh : meshes) {
+    for (const Vertex& v : mesh.vertices) {
+      low = {std::min(low.x, v.position.x * scale), std::min(low.y, v.position.y * scale)};
+      high = {std::max(high.x, v.position.x * scale), std::max(high.y, v.position.y * scale)};
+    }
+  }
+  if (!(high.x - low.x < ShapeTextures::kMaxRectSide && high.y - low.y < ShapeTextures::kMaxRectSide)) {
+    for (const MeshView& mesh : meshes) DrawMesh(mesh, {}, 1.0f);
+    return;
+  }
+  // Whole pixels, so that the meshes lie on the texture's pixels as they would on the screen's.
+  const int x = static_cast<int>(std::floor(low.x)), y = static_cast<int>(std::floor(low.y));
+  const int width = static_cast<int>(std::ceil(high.x)) + 1 - x, height = static_cast<int>(std::ceil(high.y)) + 1 - y;
+  FrameDigest key;
+  key.Add(width, height);
+  for (const MeshView& mesh : meshes) {
+    key.Add(mesh.vertices.size(), mesh.indices);
+    for (const Vertex& v : mesh.vertices) {
+      key.Add(v.position.x * scale - static_cast<float>(x), v.position.y * scale - static_cast<float>(y), v.color);
+    }
+  }
+  const Texture* texture = _composites.Find(key.Value());
+  if (texture == nullptr) texture = &_composites.Insert(key.Value(), MakeComposite(meshes, x, y, width, height));
+  Copy(*texture, nullptr,
+       PixelAligned({static_cast<float>(x) / scale, static_cast<float>(y) / scale}, width, height, scale), kWhite);
+}
+
+Texture Painter::MakeComposite(std::span<const MeshView> meshes, int x, int y, int width, int height) {
+  const float scale = OutputScale();
+  Texture texture = Texture::Target(_renderer, width, height, "a composite of meshes");
+  ++_compositesMade;
+  if (SDL_SetRenderTarget(_renderer, texture.Handle()) != 0) {
+    throw RenderError(std::string("cannot draw into a texture: ") + SDL_GetError());
+  }
+  try {
+    // Clear in the first mesh's colour: blended over that, its partly covered pixels keep their
+    // colour and take its coverage as alpha, which the copy then blends as drawing would have.
+    SDL_Color first = ToSdlColor(meshes.front().vertices.front().color);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, first.r, first.g, first.b, 0);
+    SDL_RenderClear(_renderer);
+    for (const MeshView& mesh : meshes) DrawMesh(mesh, {static_cast<float>(x), static_cast<float>(y)}, scale);
+  } catch (...) {
+    SDL_SetRenderTarget(_renderer, nullptr);
+    throw;
+  }
+  // Back to the window, with its viewport, scale and clip as they were.
+  SDL_SetRenderTarget(_renderer, nullptr);
+  return texture;
 }
 
 void Painter::DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, std::span<const int> indices) {

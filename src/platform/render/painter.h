@@ -13,6 +13,7 @@
 #include "platform/core/vector_math.h"
 #include "platform/render/color.h"
 #include "platform/render/frame_digest.h"
+#include "platform/render/lru_cache.h"
 #include "platform/render/rect.h"
 #include "platform/render/shape_textures.h"
 #include "platform/render/text_renderer.h"
@@ -59,12 +60,19 @@ struct SpriteStyle {
 enum class FillMethod { Horizontal, Vertical };
 enum class FillOrigin { Start, End };
 
+// Triangles by index triplets, as DrawGeometry takes them.
+struct MeshView {
+  std::span<const Vertex> vertices;
+  std::span<const int> indices;
+};
+
 struct PainterOptions {
   std::filesystem::path regularFont;
   std::filesystem::path boldFont;
   std::size_t textCacheCapacity = 256;
   std::size_t discCacheCapacity = 256;  // tinted circle and ball textures (colour x size)
   std::size_t roundedRectCacheCapacity = 64;
+  std::size_t compositeCacheCapacity = 64;
 };
 
 // Draws in logical pixel coordinates (y down). Draw order is call order; sorting is the caller's.
@@ -95,6 +103,15 @@ class Painter {
   // Triangles by index triplets, or consecutive vertex triplets when there are no indices.
   // Throws RenderError when SDL refuses them (e.g. an index out of range).
   void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices = {}, const Texture* texture = nullptr);
+  // Untextured meshes drawn one over the other, where each later mesh lies over opaque parts of
+  // the meshes before it and the first is of one colour (a face inside its rim). Drawn once into a
+  // texture of their bounds, then copied from it for as long as the same meshes are drawn at the
+  // same place within a pixel: for shapes that stay on screen frame after frame, whose triangles
+  // the software renderer fills several times slower than it copies their pixels. Looks as the
+  // meshes drawn one by one (a partly covered pixel may be a level or so off).
+  void DrawComposite(std::span<const MeshView> meshes);
+  // Textures made by DrawComposite since the painter was made.
+  std::uint64_t CompositesMade() const { return _compositesMade; }
   void Text(std::string_view text, Vec2 position, const TextStyle& style);
   // Limits drawing to `clip` (logical pixels, widened to whole pixels); nullptr draws everywhere.
   void SetClip(const Rect* clip);
@@ -129,6 +146,11 @@ class Painter {
   // A disc of the texture colour `rgb` (0xRRGGBB) with `modulation` multiplied in as it is copied.
   void DrawDisc(DiscKind kind, Vec2 center, float radius, std::uint32_t rgb, Color modulation);
   void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, std::span<const int> indices);
+  // An opaque fill without blending, in logical pixels.
+  void FillOpaque(const SDL_FRect& rect, SDL_Color color);
+  // The mesh as SDL vertices scaled by `scale` and then moved by `offset`, drawn.
+  void DrawMesh(const MeshView& mesh, Vec2 offset, float scale);
+  Texture MakeComposite(std::span<const MeshView> meshes, int x, int y, int width, int height);
   void Copy(const Texture& texture, const SDL_Rect* source, const SDL_FRect& dest, Color tint, double rotation = 0.0,
             SDL_RendererFlip flip = SDL_FLIP_NONE);
 
@@ -139,6 +161,8 @@ class Painter {
   DiscBatch _discs;
   std::vector<int> _quadIndices;
   std::uint64_t _discBatchesDrawn = 0;
+  LruCache<std::uint64_t, Texture> _composites;
+  std::uint64_t _compositesMade = 0;
   FrameDigest _digest;
   bool _drawing = true;
 };

@@ -102,9 +102,12 @@ void RenderDevice::Release() noexcept {
 void RenderDevice::BeginFrame(Color clear, bool screenCovered) {
   _painter->Flush();  // what was drawn before goes under the clear, in call order
   int width = 0, height = 0;
-  // Only at the logical size itself: scaled, a fill's rounded edge might leave a column uncovered.
-  if (screenCovered && SDL_GetRendererOutputSize(_renderer, &width, &height) == 0 && width == _logicalWidth &&
-      height == _logicalHeight) {
+  float scaleX = 0.0f, scaleY = 0.0f;
+  SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+  // The logical screen scaled must be the output to the pixel: no letterbox bars, no column or row
+  // that a fill of the screen rounds away.
+  if (screenCovered && SDL_GetRendererOutputSize(_renderer, &width, &height) == 0 &&
+      static_cast<int>(_logicalWidth * scaleX) == width && static_cast<int>(_logicalHeight * scaleY) == height) {
     return;
   }
   SDL_Color c = ToSdlColor(clear);

@@ -71,4 +71,18 @@ Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const
   return texture;
 }
 
+Texture Texture::Target(SDL_Renderer* renderer, int width, int height, const std::string& what) {
+  SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (handle == nullptr) {
+    throw RenderError("cannot create a texture for " + what + ": " + SDL_GetError());
+  }
+  SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(handle, ScaleModeFor(renderer));
+  Texture texture;
+  texture._texture = handle;
+  texture._width = width;
+  texture._height = height;
+  return texture;
+}
+
 }  // namespace Kiln

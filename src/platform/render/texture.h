@@ -23,6 +23,9 @@ class Texture {
   static Texture Load(SDL_Renderer* renderer, const std::filesystem::path& file);
   // Uploads a surface (which stays owned by the caller); `what` names it in the error.
   static Texture FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& what);
+  // A clear texture of `width` x `height` pixels with an alpha channel that the renderer can draw
+  // into; `what` names it in the error.
+  static Texture Target(SDL_Renderer* renderer, int width, int height, const std::string& what);
 
   SDL_Texture* Handle() const { return _texture; }
   int Width() const { return _width; }

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
+#include <cmath>
 
 #include "platform/render/render_device.h"
 #include "platform/render/render_error.h"
@@ -18,6 +21,13 @@ namespace {
 using RenderTest::ColorNear;
 
 const Color kBackground = Color::FromHex(0x102030);
+
+// A frame with rows of changing colour under whatever is drawn.
+void PaintStripes(Painter& painter) {
+  for (int y = 0; y < 200; y += 3) {
+    painter.FillRect({0.0f, static_cast<float>(y), 200.0f, 3.0f}, Color::FromHex(0x203040 + 0x030201 * (y % 40)));
+  }
+}
 
 class PainterTest : public ::testing::Test {
  protected:
@@ -147,6 +157,31 @@ TEST_F(PainterTest, RoundedRectLeavesItsCornersOut) {
   EXPECT_TRUE(ColorNear(pixels.At(122, 50), kBackground));
 }
 
+// Opaque and upright, the rectangle is filled and only its corners copied; turned a whole turn,
+// the same texture is copied whole. Both must give the same pixels, at the logical size and scaled.
+TEST(PainterRoundedRectTest, AnOpaqueRoundedRectFilledAroundItsCornersLooksAsItsTextureCopiedWhole) {
+  for (int side : {200, 160}) {
+    Kiln::RenderOptions options;
+    options.headless = true;
+    options.windowWidth = options.windowHeight = side;
+    options.logicalWidth = options.logicalHeight = 200;
+    auto device = Kiln::RenderDevice::Create(options);
+    auto draw = [&](float rotation) {
+      device->BeginFrame(kBackground);
+      PaintStripes(device->Paint());
+      device->Paint().FillRoundedRect({30.3f, 40.6f, 120.0f, 70.0f}, 18.0f, Color::FromHex(0xFDFBF7), rotation);
+      device->Paint().FillRoundedRect({60.0f, 130.0f, 30.0f, 30.0f}, 15.0f, Color::FromHex(0x208050), rotation);
+      return device->ReadPixels();
+    };
+    const PixelBuffer upright = draw(0.0f), turned = draw(360.0f);
+    int differing = 0;
+    for (int y = 0; y < upright.height; ++y) {
+      for (int x = 0; x < upright.width; ++x) differing += ColorNear(upright.At(x, y), turned.At(x, y)) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0) << "output " << side << " pixels wide";
+  }
+}
+
 TEST_F(PainterTest, RotatedRoundedRectTurnsAboutItsCentre) {
   const Color blue = Color::FromHex(0x0000FF);
   Paint().FillRoundedRect(Rect::FromCenter({100.0f, 100.0f}, {120.0f, 20.0f}), 4.0f, blue, 90.0f);
@@ -185,6 +220,77 @@ TEST_F(PainterTest, GeometryInterpolatesVertexColours) {
   EXPECT_TRUE(ColorNear(pixels.At(185, 12), green, 12.0f / 255.0f));
   EXPECT_TRUE(ColorNear(pixels.At(12, 185), blue, 12.0f / 255.0f));
   EXPECT_TRUE(ColorNear(pixels.At(150, 150), kBackground));  // beyond the hypotenuse
+}
+
+// A disc of `corners` corners as a fan from its centre, with a band around it that fades out over
+// a pixel and a half: a shape whose triangles share edges and whose rim is partly covered pixels.
+struct FeatheredDisc {
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+
+  FeatheredDisc(Vec2 centre, float radius, Color color, int corners = 12) {
+    vertices.push_back({centre, color});
+    for (int i = 0; i < corners; ++i) {
+      Vec2 direction{std::sin(2.0f * kPi * i / corners), -std::cos(2.0f * kPi * i / corners)};
+      vertices.push_back({centre + direction * radius, color});
+    }
+    for (int i = 0; i < corners; ++i) {
+      vertices.push_back({vertices[1 + i].position + (vertices[1 + i].position - centre).Normalized() * 1.5f,
+                          color.WithAlpha(0.0f)});
+    }
+    for (int i = 0; i < corners; ++i) {
+      int inner = 1 + i, next = 1 + (i + 1) % corners, outer = inner + corners, outerNext = next + corners;
+      indices.insert(indices.end(), {0, inner, next, inner, outer, next, next, outer, outerNext});
+    }
+  }
+  MeshView View() const { return {vertices, indices}; }
+};
+
+TEST_F(PainterTest, ACompositeLooksAsItsMeshesDrawnOneByOneAndIsMadeOncePerPlace) {
+  const Color rimColor = Color::FromHex(0xC08020), faceColor = Color::FromHex(0xF8D040);
+  auto meshesAt = [&](Vec2 centre) {
+    return std::pair{FeatheredDisc(centre, 30.0f, rimColor), FeatheredDisc(centre, 24.0f, faceColor)};
+  };
+  const auto [rim, face] = meshesAt({60.3f, 70.7f});
+  PaintStripes(Paint());
+  Paint().DrawGeometry(rim.vertices, rim.indices);
+  Paint().DrawGeometry(face.vertices, face.indices);
+  const PixelBuffer direct = Read();
+
+  for (int frame = 0; frame < 2; ++frame) {
+    _device->BeginFrame(kBackground);
+    PaintStripes(Paint());
+    const MeshView meshes[] = {rim.View(), face.View()};
+    Paint().DrawComposite(meshes);
+    const PixelBuffer composite = Read();
+    int differing = 0;
+    for (int y = 0; y < direct.height; ++y) {
+      for (int x = 0; x < direct.width; ++x) differing += ColorNear(composite.At(x, y), direct.At(x, y)) ? 0 : 1;
+    }
+    EXPECT_EQ(differing, 0) << "frame " << frame;
+  }
+  EXPECT_EQ(Paint().CompositesMade(), 1u);
+
+  // Elsewhere the meshes cover other pixels, so they make a texture of their own; both stay cached.
+  const auto [otherRim, otherFace] = meshesAt({60.8f, 120.7f});
+  const MeshView other[] = {otherRim.View(), otherFace.View()};
+  Paint().DrawComposite(other);
+  const MeshView first[] = {rim.View(), face.View()};
+  Paint().DrawComposite(first);
+  EXPECT_EQ(Paint().CompositesMade(), 2u);
+}
+
+TEST_F(PainterTest, ACompositeKeepsToTheClipAndLeavesItSet) {
+  const FeatheredDisc disc({100.0f, 100.0f}, 40.0f, Color::FromHex(0xFF0000));
+  const MeshView meshes[] = {disc.View()};
+  const Rect clip{0.0f, 0.0f, 100.0f, 200.0f};
+  Paint().SetClip(&clip);
+  Paint().DrawComposite(meshes);
+  Paint().FillRect({150.0f, 10.0f, 10.0f, 10.0f}, kWhite);  // outside the clip
+  const PixelBuffer pixels = Read();
+  EXPECT_TRUE(ColorNear(pixels.At(90, 100), Color::FromHex(0xFF0000)));
+  EXPECT_TRUE(ColorNear(pixels.At(110, 100), kBackground));
+  EXPECT_TRUE(ColorNear(pixels.At(155, 15), kBackground));
 }
 
 TEST_F(PainterTest, GeometryWithAnIndexOutOfRangeIsAnError) {
