@@ -131,3 +131,12 @@ void PhysicsWorld::UnregisterBuoyancy(Collider& area) {
 }
 
 }  // namespace Kiln
+
+// Box2D times each island it solves and each phase of a step for its profile (b2World::GetProfile),
+// which nothing here reads; with a thousand balls, each an island of its own, reading the clock
+// was about a tenth of a step. These definitions take the place of the library's timer (the
+// library calls it through its exported symbols, which the program's own definitions pre-empt):
+// the profile's times read zero.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }

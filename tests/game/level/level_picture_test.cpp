@@ -1,7 +1,7 @@
 // The drawn frame of a level full of balls, compared with a picture of the same frame taken when
 // every renderer was still drawn one by one, in sorting order, with the background filled row by
 // row: culling, gathering balls of one look and the cached background must not change how it looks
-// (a channel may be two levels off where SDL rounds a blend differently, see below).
+// (a channel may be three levels off where SDL rounds a blend differently, see below).
 // CB_WRITE_PICTURES=1 writes the picture anew instead (after a deliberate change of the looks).
 #include <gtest/gtest.h>
 
@@ -69,12 +69,14 @@ TEST_F(LevelPictureTest, TheDrawnFrameLooksAsItDidWhenEveryRendererWasDrawnOneBy
   ASSERT_EQ(picture->w, frame.width);
   ASSERT_EQ(picture->h, frame.height);
 
-  // Tolerance: two levels (of 255) in a channel. Rounded rectangles and texts are blended from
+  // Tolerance: three levels (of 255) in a channel. Rounded rectangles and texts are blended from
   // textures that carry their colour, no longer from white ones tinted as they are copied, and SDL's
   // software blitter rounds the two blends of a partly covered edge pixel differently (about 250
-  // pixels at the rims of the platform and the progress track and at the glyphs' edges). A change of
-  // look moves far more than that.
-  constexpr int kTolerance = 2;
+  // pixels at the rims of the platform and the progress track and at the glyphs' edges, two levels
+  // at most). The stars are copied from a texture their triangles were blended into, so their
+  // feathered rims are rounded twice (about 140 pixels, three levels at most). A change of look
+  // moves far more than that.
+  constexpr int kTolerance = 3;
   auto near = [](const uint8_t* a, const uint8_t* b) {
     return std::equal(a, a + 4, b, [](uint8_t x, uint8_t y) { return std::abs(x - y) <= kTolerance; });
   };
