@@ -4,6 +4,7 @@
 // the game. Only the figures are printed: the game's log lines are dropped.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -88,9 +89,31 @@ void BM_BareStep(benchmark::State& state) {
   }
 }
 
+// The frame and the bare step timed in the same iterations, one after the other, so that a
+// machine's changing speed (other work on the host) moves both alike: frame_over_bare is what the
+// level's frame costs over Box2D's step of its world. The time reported is the frame's.
+void BM_LevelFrameOverBareStep(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  LevelWithBalls level(static_cast<int>(state.range(0)), false);
+  Clock::duration frames{}, steps{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    level.Engine().RunFrame(1.0 / 50.0);
+    const Clock::time_point framed = Clock::now();
+    level.Step();
+    const Clock::time_point stepped = Clock::now();
+    frames += framed - start;
+    steps += stepped - framed;
+    state.SetIterationTime(std::chrono::duration<double>(framed - start).count());
+  }
+  state.counters["bare_step_ms"] = std::chrono::duration<double, std::milli>(steps).count() / kIterations;
+  state.counters["frame_over_bare"] = std::chrono::duration<double>(frames) / std::chrono::duration<double>(steps);
+}
+
 }  // namespace
 
 BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrameDrawn)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareStep)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrameOverBareStep)->Arg(1000)->Arg(5000)->Iterations(kIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
