@@ -37,7 +37,8 @@ Painter::Painter(SDL_Renderer* renderer, const PainterOptions& options)
     : _renderer(renderer),
       _shapes(renderer, options.discCacheCapacity, options.roundedRectCacheCapacity),
       _text(renderer, options.regularFont, options.boldFont, options.textCacheCapacity),
-      _composites(options.compositeCacheCapacity) {}
+      _composites(options.compositeCacheCapacity),
+      _compositesSeen(options.compositeCacheCapacity) {}
 
 float Painter::OutputScale() const {
   float sx = 1.0f, sy = 1.0f;
@@ -307,7 +308,18 @@ void Painter::DrawComposite(std::span<const MeshView> meshes) {
     }
   }
   const Texture* texture = _composites.Find(key.Value());
-  if (texture == nullptr) texture = &_composites.Insert(key.Value(), MakeComposite(meshes, x, y, width, height));
+  if (texture == nullptr) {
+    // Until the meshes are drawn at the same place in two frames in a row, they are drawn as they
+    // are: a texture pays only for shapes that stay, not for each step of one that moves or grows,
+    // nor for a screen's first frame.
+    const std::uint64_t* seen = _compositesSeen.Find(key.Value());
+    if (seen == nullptr || *seen + 1 != _frame) {
+      _compositesSeen.Insert(key.Value(), _frame);
+      for (const MeshView& mesh : meshes) DrawMesh(mesh, {}, 1.0f);
+      return;
+    }
+    texture = &_composites.Insert(key.Value(), MakeComposite(meshes, x, y, width, height));
+  }
   Copy(*texture, nullptr,
        PixelAligned({static_cast<float>(x) / scale, static_cast<float>(y) / scale}, width, height, scale), kWhite);
 }

@@ -104,11 +104,11 @@ class Painter {
   // Throws RenderError when SDL refuses them (e.g. an index out of range).
   void DrawGeometry(std::span<const Vertex> vertices, std::span<const int> indices = {}, const Texture* texture = nullptr);
   // Untextured meshes drawn one over the other, where each later mesh lies over opaque parts of
-  // the meshes before it and the first is of one colour (a face inside its rim). Drawn once into a
-  // texture of their bounds, then copied from it for as long as the same meshes are drawn at the
-  // same place within a pixel: for shapes that stay on screen frame after frame, whose triangles
-  // the software renderer fills several times slower than it copies their pixels. Looks as the
-  // meshes drawn one by one (a partly covered pixel may be a level or so off).
+  // the meshes before it and the first is of one colour (a face inside its rim). Once the same
+  // meshes are drawn at the same place within a pixel in two frames in a row, they are drawn into a
+  // texture of their bounds and then copied from it: for shapes that stay on screen frame after
+  // frame, whose triangles the software renderer fills several times slower than it copies their
+  // pixels. Looks as the meshes drawn one by one (a partly covered pixel may be three levels off).
   void DrawComposite(std::span<const MeshView> meshes);
   // Textures made by DrawComposite since the painter was made.
   std::uint64_t CompositesMade() const { return _compositesMade; }
@@ -124,6 +124,8 @@ class Painter {
   std::uint64_t Digest() const { return _digest.Value(); }
   // Starts a frame's digest, from the size of the output.
   void ResetDigest();
+  // A new frame is drawn (the device calls it as it begins one).
+  void NextFrame() { ++_frame; }
   // Switched off, calls only go into the digest and nothing is drawn: a frame that may look
   // like the last one is worked out before anything is drawn.
   void SetDrawing(bool drawing) { _drawing = drawing; }
@@ -162,6 +164,9 @@ class Painter {
   std::vector<int> _quadIndices;
   std::uint64_t _discBatchesDrawn = 0;
   LruCache<std::uint64_t, Texture> _composites;
+  // The frame in which composites without a texture of their own were last drawn.
+  LruCache<std::uint64_t, std::uint64_t> _compositesSeen;
+  std::uint64_t _frame = 0;
   std::uint64_t _compositesMade = 0;
   FrameDigest _digest;
   bool _drawing = true;

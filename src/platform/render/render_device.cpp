@@ -101,6 +101,7 @@ void RenderDevice::Release() noexcept {
 
 void RenderDevice::BeginFrame(Color clear, bool screenCovered) {
   _painter->Flush();  // what was drawn before goes under the clear, in call order
+  _painter->NextFrame();
   int width = 0, height = 0;
   float scaleX = 0.0f, scaleY = 0.0f;
   SDL_RenderGetScale(_renderer, &scaleX, &scaleY);

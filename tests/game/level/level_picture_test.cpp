@@ -56,6 +56,8 @@ class LevelPictureTest : public ::testing::Test {
 };
 
 TEST_F(LevelPictureTest, TheDrawnFrameLooksAsItDidWhenEveryRendererWasDrawnOneByOne) {
+  // As a frame after the first is drawn: the stars are copied from their textures by then.
+  engine->Render().Capture();
   Kiln::PixelBuffer frame = engine->Render().Capture();
   if (std::getenv("CB_WRITE_PICTURES")) {
     engine->Render().Device().SaveScreenshot(kPicture);

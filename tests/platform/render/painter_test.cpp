@@ -246,7 +246,7 @@ struct FeatheredDisc {
   MeshView View() const { return {vertices, indices}; }
 };
 
-TEST_F(PainterTest, ACompositeLooksAsItsMeshesDrawnOneByOneAndIsMadeOncePerPlace) {
+TEST_F(PainterTest, ACompositeLooksAsItsMeshesDrawnOneByOneAndIsMadeOnceItStaysInPlace) {
   const Color rimColor = Color::FromHex(0xC08020), faceColor = Color::FromHex(0xF8D040);
   auto meshesAt = [&](Vec2 centre) {
     return std::pair{FeatheredDisc(centre, 30.0f, rimColor), FeatheredDisc(centre, 24.0f, faceColor)};
@@ -257,7 +257,8 @@ TEST_F(PainterTest, ACompositeLooksAsItsMeshesDrawnOneByOneAndIsMadeOncePerPlace
   Paint().DrawGeometry(face.vertices, face.indices);
   const PixelBuffer direct = Read();
 
-  for (int frame = 0; frame < 2; ++frame) {
+  // The first frame draws the meshes as they are, the next ones make the texture and copy it.
+  for (int frame = 0; frame < 3; ++frame) {
     _device->BeginFrame(kBackground);
     PaintStripes(Paint());
     const MeshView meshes[] = {rim.View(), face.View()};
@@ -275,8 +276,20 @@ TEST_F(PainterTest, ACompositeLooksAsItsMeshesDrawnOneByOneAndIsMadeOncePerPlace
   const auto [otherRim, otherFace] = meshesAt({60.8f, 120.7f});
   const MeshView other[] = {otherRim.View(), otherFace.View()};
   Paint().DrawComposite(other);
+  Paint().DrawComposite(other);  // twice in one frame is not two frames in a row
+  EXPECT_EQ(Paint().CompositesMade(), 1u);
+  _device->BeginFrame(kBackground);
+  Paint().DrawComposite(other);
   const MeshView first[] = {rim.View(), face.View()};
   Paint().DrawComposite(first);
+  EXPECT_EQ(Paint().CompositesMade(), 2u);
+  // Moved in every frame (a swiped page), the meshes never make a texture.
+  for (int frame = 0; frame < 4; ++frame) {
+    _device->BeginFrame(kBackground);
+    const auto [movingRim, movingFace] = meshesAt({20.3f + 10.37f * frame, 70.7f});
+    const MeshView moving[] = {movingRim.View(), movingFace.View()};
+    Paint().DrawComposite(moving);
+  }
   EXPECT_EQ(Paint().CompositesMade(), 2u);
 }
 
@@ -284,8 +297,11 @@ TEST_F(PainterTest, ACompositeKeepsToTheClipAndLeavesItSet) {
   const FeatheredDisc disc({100.0f, 100.0f}, 40.0f, Color::FromHex(0xFF0000));
   const MeshView meshes[] = {disc.View()};
   const Rect clip{0.0f, 0.0f, 100.0f, 200.0f};
+  Paint().DrawComposite(meshes);  // the first frame draws the meshes as they are
+  _device->BeginFrame(kBackground);
   Paint().SetClip(&clip);
-  Paint().DrawComposite(meshes);
+  Paint().DrawComposite(meshes);  // the next one makes the texture
+  ASSERT_EQ(Paint().CompositesMade(), 1u);
   Paint().FillRect({150.0f, 10.0f, 10.0f, 10.0f}, kWhite);  // outside the clip
   const PixelBuffer pixels = Read();
   EXPECT_TRUE(ColorNear(pixels.At(90, 100), Color::FromHex(0xFF0000)));
