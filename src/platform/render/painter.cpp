@@ -25,6 +25,11 @@ SDL_FRect PixelAligned(Vec2 topLeft, int width, int height, float scale) {
           (width + kPixelSlack) / scale, (height + kPixelSlack) / scale};
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 // 0xRRGGBB of a colour.
 std::uint32_t PackRgb(Color color) {
   SDL_Color c = ToSdlColor(color);
@@ -38,7 +43,8 @@ Painter::Painter(SDL_Renderer* renderer, const PainterOptions& options)
       _shapes(renderer, options.discCacheCapacity, options.roundedRectCacheCapacity),
       _text(renderer, options.regularFont, options.boldFont, options.textCacheCapacity),
       _composites(options.compositeCacheCapacity),
-      _compositesSeen(options.compositeCacheCapacity) {}
+      _compositesSeen(options.compositeCacheCapacity),
+      _software(IsSoftware(renderer)) {}
 
 float Painter::OutputScale() const {
   float sx = 1.0f, sy = 1.0f;
@@ -99,12 +105,13 @@ void Painter::FillRoundedRect(const Rect& rect, float radius, Color color, float
   const Texture& texture = _shapes.RoundedRect(w, h, pixelRadius, PackRgb(color));
   Vec2 size = Vec2(static_cast<float>(texture.Width()), static_cast<float>(texture.Height())) / scale;
   const SDL_FRect dest = PixelAligned(rect.Center() - size * 0.5f, texture.Width(), texture.Height(), scale);
-  if (color.a < 1.0f || rotation != 0.0f) {
+  if (!_software || color.a < 1.0f || rotation != 0.0f) {
     Copy(texture, nullptr, dest, kWhite.WithAlpha(color.a), rotation);
     return;
   }
-  // Opaque and upright: only the corner squares of the radius hold partly covered texels, so the
-  // rest is filled without blending (several times faster in software) and the corners are copied.
+  // Opaque and upright in software: only the corner squares of the radius hold partly covered
+  // texels, so the rest is filled without blending (several times faster) and the corners are
+  // copied. A GPU blends for nothing, and each of those calls would be a draw call of its own.
   const int r = std::min(pixelRadius, std::min(texture.Width(), texture.Height()) / 2);
   const float left = std::round(dest.x * scale), top = std::round(dest.y * scale);
   auto pixels = [&](float x, float y, float width, float height) {
@@ -283,6 +290,11 @@ void Painter::DrawComposite(std::span<const MeshView> meshes) {
   for (const MeshView& mesh : meshes) _digest.Add('G', mesh.vertices, mesh.indices);
   if (!_drawing) return;
   Flush();
+  // A GPU fills triangles as fast as it copies.
+  if (!_software) {
+    for (const MeshView& mesh : meshes) DrawMesh(mesh, {}, 1.0f);
+    return;
+  }
   // In output pixels.
   const float scale = OutputScale();
   Vec2 low = meshes.front().vertices.front().position * scale, high = low;

@@ -109,6 +109,7 @@ class Painter {
   // texture of their bounds and then copied from it: for shapes that stay on screen frame after
   // frame, whose triangles the software renderer fills several times slower than it copies their
   // pixels. Looks as the meshes drawn one by one (a partly covered pixel may be three levels off).
+  // Other renderers draw the meshes one by one.
   void DrawComposite(std::span<const MeshView> meshes);
   // Textures made by DrawComposite since the painter was made.
   std::uint64_t CompositesMade() const { return _compositesMade; }
@@ -167,6 +168,8 @@ class Painter {
   // The frame in which composites without a texture of their own were last drawn.
   LruCache<std::uint64_t, std::uint64_t> _compositesSeen;
   std::uint64_t _frame = 0;
+  // SDL's software renderer, for which some shapes are drawn otherwise (see the drawing calls).
+  bool _software;
   std::uint64_t _compositesMade = 0;
   FrameDigest _digest;
   bool _drawing = true;
