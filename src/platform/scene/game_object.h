@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -49,7 +51,15 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (auto& c : _components) {
-      if (auto* found = dynamic_cast<T*>(c.get())) return found;
+      // A final type is found by its exact type, without dynamic_cast's walk through the class
+      // hierarchy (which compares type names as text): the interface asks for its rectangles and
+      // canvases many times a frame.
+      if constexpr (std::is_final_v<T>) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
+      } else if (auto* found = dynamic_cast<T*>(c.get())) {
+        return found;
+      }
     }
     return nullptr;
   }

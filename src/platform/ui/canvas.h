@@ -9,7 +9,7 @@ namespace Kiln {
 // The root of an interface drawn over the world (a screen-space overlay). Its units are those of
 // `referenceResolution`, scaled to the screen by height (1:1 on the 720x1280 logical screen).
 // Canvases are drawn by ascending `sortingOrder`, then in the order they went live.
-class Canvas : public ComponentOf<Canvas> {
+class Canvas final : public ComponentOf<Canvas> {
  public:
   Vec2 referenceResolution{720.0f, 1280.0f};
   int sortingOrder = 0;

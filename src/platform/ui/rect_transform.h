@@ -16,7 +16,7 @@ class Transform;
 // anchors' span. The object's Transform carries the matching local position (the pivot relative
 // to the parent's pivot) and scale: code may move the element through either, and
 // Transform::SetParent with worldPositionStays keeps its placement. Rotation is ignored.
-class RectTransform : public ComponentOf<RectTransform> {
+class RectTransform final : public ComponentOf<RectTransform> {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
