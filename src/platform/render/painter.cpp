@@ -290,9 +290,12 @@ void Painter::DrawComposite(std::span<const MeshView> meshes) {
   for (const MeshView& mesh : meshes) _digest.Add('G', mesh.vertices, mesh.indices);
   if (!_drawing) return;
   Flush();
+  auto drawEach = [&] {
+    for (const MeshView& mesh : meshes) DrawMesh(mesh, {}, 1.0f);
+  };
   // A GPU fills triangles as fast as it copies.
   if (!_software) {
-    for (const MeshView& mesh : meshes) DrawMesh(mesh, {}, 1.0f);
+    drawEach();
     return;
   }
   // In output pixels.
@@ -305,7 +308,7 @@ void Painter::DrawComposite(std::span<const MeshView> meshes) {
     }
   }
   if (!(high.x - low.x < ShapeTextures::kMaxRectSide && high.y - low.y < ShapeTextures::kMaxRectSide)) {
-    for (const MeshView& mesh : meshes) DrawMesh(mesh, {}, 1.0f);
+    drawEach();
     return;
   }
   // Whole pixels, so that the meshes lie on the texture's pixels as they would on the screen's.
@@ -327,7 +330,7 @@ void Painter::DrawComposite(std::span<const MeshView> meshes) {
     const std::uint64_t* seen = _compositesSeen.Find(key.Value());
     if (seen == nullptr || *seen + 1 != _frame) {
       _compositesSeen.Insert(key.Value(), _frame);
-      for (const MeshView& mesh : meshes) DrawMesh(mesh, {}, 1.0f);
+      drawEach();
       return;
     }
     texture = &_composites.Insert(key.Value(), MakeComposite(meshes, x, y, width, height));

@@ -72,7 +72,7 @@ struct PainterOptions {
   std::size_t textCacheCapacity = 256;
   std::size_t discCacheCapacity = 256;  // tinted circle and ball textures (colour x size)
   std::size_t roundedRectCacheCapacity = 64;
-  std::size_t compositeCacheCapacity = 64;
+  std::size_t compositeCacheCapacity = 128;  // stars that stay in place (a page of the level grid has 27)
 };
 
 // Draws in logical pixel coordinates (y down). Draw order is call order; sorting is the caller's.
