@@ -58,21 +58,15 @@ Texture Texture::Load(SDL_Renderer* renderer, const std::filesystem::path& file)
 }
 
 Texture Texture::FromSurface(SDL_Renderer* renderer, SDL_Surface* surface, const std::string& what) {
-  SDL_Texture* handle = SDL_CreateTextureFromSurface(renderer, surface);
-  if (handle == nullptr) {
-    throw RenderError("cannot create a texture for " + what + ": " + SDL_GetError());
-  }
-  SDL_SetTextureBlendMode(handle, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(handle, ScaleModeFor(renderer));
-  Texture texture;
-  texture._texture = handle;
-  texture._width = surface->w;
-  texture._height = surface->h;
-  return texture;
+  return Adopt(renderer, SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h, what);
 }
 
 Texture Texture::Target(SDL_Renderer* renderer, int width, int height, const std::string& what) {
-  SDL_Texture* handle = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  return Adopt(renderer, SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height),
+               width, height, what);
+}
+
+Texture Texture::Adopt(SDL_Renderer* renderer, SDL_Texture* handle, int width, int height, const std::string& what) {
   if (handle == nullptr) {
     throw RenderError("cannot create a texture for " + what + ": " + SDL_GetError());
   }

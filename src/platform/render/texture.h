@@ -33,6 +33,10 @@ class Texture {
   explicit operator bool() const { return _texture != nullptr; }
 
  private:
+  // Owns `handle` (nullptr: SDL could not make it, which throws RenderError naming `what`), blended
+  // and sampled as every texture here is.
+  static Texture Adopt(SDL_Renderer* renderer, SDL_Texture* handle, int width, int height, const std::string& what);
+
   SDL_Texture* _texture = nullptr;
   int _width = 0;
   int _height = 0;
