@@ -4,11 +4,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
-#include <cmath>
 
 #include "platform/render/render_device.h"
 #include "platform/render/render_error.h"
