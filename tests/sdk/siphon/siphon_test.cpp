@@ -36,6 +36,16 @@ class SiphonUploadTest : public SiphonTest::CollectorFixture {
     }
     return names;
   }
+  // Starts the collector with `name` queued and its pass's request held by the collector: true
+  // once that request has arrived.
+  bool HoldThePassInFlight(const char* name) {
+    settings.requestTimeoutMs = kHeldTimeoutMs;
+    StartSiphon();
+    SetAnswer(kEvents, Answer::Held);
+    Siphon::TrackEvent(name, nullptr);
+    AdvanceMs(4010);
+    return PumpUntil([&] { return RequestsTo(kEvents).size() == 1u; });
+  }
   void ExpectTokenNeverLogged() {
     for (const auto& line : logs.Lines()) EXPECT_EQ(line.find(kToken), std::string::npos) << line;
   }
@@ -225,12 +235,7 @@ TEST_F(SiphonUploadTest, QueuesLeftByOneProcessAreSentByTheNextAndAShutdownKeeps
 }
 
 TEST_F(SiphonUploadTest, AShutdownDuringARequestLeavesTheNextRunsQueueAlone) {
-  settings.requestTimeoutMs = kHeldTimeoutMs;
-  StartSiphon();
-  SetAnswer(kEvents, Answer::Held);
-  Siphon::TrackEvent("in_flight", nullptr);
-  AdvanceMs(4010);
-  ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEvents).size() == 1u; }));
+  ASSERT_TRUE(HoldThePassInFlight("in_flight"));
   ASSERT_GT(engine->Http().PendingCount(), 0u);
   Siphon::Shutdown();
   // The next run loads the record again and fails to send it; the old request is then accepted,
@@ -246,12 +251,7 @@ TEST_F(SiphonUploadTest, AShutdownDuringARequestLeavesTheNextRunsQueueAlone) {
 // The quit's drain waits for the pass in flight: its accepted records leave the queue and the
 // queue is written at once. No pass starts after the drain began, however long the run goes on.
 TEST_F(SiphonUploadTest, TheDrainWaitsForThePassInFlightAndStartsNoOther) {
-  settings.requestTimeoutMs = kHeldTimeoutMs;
-  StartSiphon();
-  SetAnswer(kEvents, Answer::Held);
-  Siphon::TrackEvent("in_flight", nullptr);
-  AdvanceMs(4010);
-  ASSERT_TRUE(PumpUntil([&] { return RequestsTo(kEvents).size() == 1u; }));
+  ASSERT_TRUE(HoldThePassInFlight("in_flight"));
   Siphon::TrackEvent("after", nullptr);
   Kiln::Task<void> drain = Siphon::Drain();
   Settle(5);
