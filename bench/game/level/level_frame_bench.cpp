@@ -49,21 +49,33 @@ class LevelWithBalls {
   std::unique_ptr<Kiln::Engine> _engine;
 };
 
-// Every benchmark runs the same iterations, a whole frame and then a bare step of the world, so that
-// all of them meet the same states of the landing shower; each times only its own part. The count
-// of iterations is fixed for the same reason (left to the library, each benchmark would stop after
-// a count of its own, and the later frames cost more: the shower bursts the level's explosive balls,
-// whose balls fall too): 200 iterations are four seconds of play, in which the shower lands, the
-// level is won and its "Level complete!" window opens over the falling balls.
+// Both benchmarks run the same iterations, a whole frame and then a bare step of the world, so that
+// both meet the same states of the landing shower. The count of iterations is fixed for the same
+// reason (left to the library, each benchmark would stop after a count of its own, and the later
+// frames cost more: the shower bursts the level's explosive balls, whose balls fall too): 200
+// iterations are four seconds of play, in which the shower lands, the level is won and its
+// "Level complete!" window opens over the falling balls.
 constexpr int kIterations = 200;
+
+// The time reported is the frame's. The bare step is timed in the same iterations, right after
+// it, so that a machine's changing speed (other work on the host) moves both alike:
+// frame_over_bare is what the level's frame costs over Box2D's step of its world.
 void BM_LevelFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
   LevelWithBalls level(static_cast<int>(state.range(0)), false);
+  Clock::duration frames{}, steps{};
   for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
     level.Engine().RunFrame(1.0 / 50.0);  // one fixed step per frame
-    state.PauseTiming();
+    const Clock::time_point framed = Clock::now();
     level.Step();
-    state.ResumeTiming();
+    const Clock::time_point stepped = Clock::now();
+    frames += framed - start;
+    steps += stepped - framed;
+    state.SetIterationTime(std::chrono::duration<double>(framed - start).count());
   }
+  state.counters["bare_step_ms"] = std::chrono::duration<double, std::milli>(steps).count() / kIterations;
+  state.counters["frame_over_bare"] = std::chrono::duration<double>(frames) / std::chrono::duration<double>(steps);
 }
 
 void BM_LevelFrameDrawn(benchmark::State& state) {
@@ -79,41 +91,8 @@ void BM_LevelFrameDrawn(benchmark::State& state) {
   }
 }
 
-void BM_BareStep(benchmark::State& state) {
-  LevelWithBalls level(static_cast<int>(state.range(0)), false);
-  for (auto _ : state) {
-    state.PauseTiming();
-    level.Engine().RunFrame(1.0 / 50.0);
-    state.ResumeTiming();
-    level.Step();
-  }
-}
-
-// The frame and the bare step timed in the same iterations, one after the other, so that a
-// machine's changing speed (other work on the host) moves both alike: frame_over_bare is what the
-// level's frame costs over Box2D's step of its world. The time reported is the frame's.
-void BM_LevelFrameOverBareStep(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
-  LevelWithBalls level(static_cast<int>(state.range(0)), false);
-  Clock::duration frames{}, steps{};
-  for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    level.Engine().RunFrame(1.0 / 50.0);
-    const Clock::time_point framed = Clock::now();
-    level.Step();
-    const Clock::time_point stepped = Clock::now();
-    frames += framed - start;
-    steps += stepped - framed;
-    state.SetIterationTime(std::chrono::duration<double>(framed - start).count());
-  }
-  state.counters["bare_step_ms"] = std::chrono::duration<double, std::milli>(steps).count() / kIterations;
-  state.counters["frame_over_bare"] = std::chrono::duration<double>(frames) / std::chrono::duration<double>(steps);
-}
-
 }  // namespace
 
-BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevelFrameDrawn)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareStep)->Arg(100)->Arg(500)->Arg(1000)->Arg(5000)->Iterations(kIterations)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevelFrameOverBareStep)->Arg(1000)->Arg(5000)->Iterations(kIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
