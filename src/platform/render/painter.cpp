@@ -273,7 +273,49 @@ void Painter::DrawGeometry(std::span<const Vertex> vertices, std::span<const int
   for (const Vertex& v : vertices) {
     _vertexScratch.push_back({{v.position.x, v.position.y}, ToSdlColor(v.color), {v.uv.x, v.uv.y}});
   }
+  if (texture == nullptr && _software && DrawShaded(_vertexScratch, indices)) return;
   DrawGeometry(texture != nullptr ? texture->Handle() : nullptr, _vertexScratch, indices);
+}
+
+// SDL's software renderer fills each blended triangle into a surface of its own, a function call
+// and four divisions a pixel, and blends that surface over the frame: the water's columns cost it
+// several times what their pixels cost here.
+bool Painter::DrawShaded(const std::vector<SDL_Vertex>& vertices, std::span<const int> indices) {
+  const std::size_t count = indices.empty() ? vertices.size() : indices.size();
+  // SDL says what is wrong with malformed triangles, and draws nothing for fewer than three corners.
+  if (vertices.size() < 3 || count % 3 != 0) return false;
+  for (int i : indices) {
+    if (i < 0 || static_cast<std::size_t>(i) >= vertices.size()) return false;
+  }
+  // A rectangle of one colour SDL fills as a rectangle, blending it otherwise.
+  auto colorAt = [&](std::size_t i) {
+    const SDL_Color c = vertices[indices.empty() ? i : static_cast<std::size_t>(indices[i])].color;
+    return (std::uint32_t(c.r) << 24) | (std::uint32_t(c.g) << 16) | (std::uint32_t(c.b) << 8) | c.a;
+  };
+  for (std::size_t i = 0; i < count; i += 3) {
+    if (colorAt(i) == colorAt(i + 1) && colorAt(i) == colorAt(i + 2)) return false;
+  }
+  SDL_FPoint scale{1.0f, 1.0f};
+  SDL_RenderGetScale(_renderer, &scale.x, &scale.y);
+  SDL_Point output{0, 0};
+  if (scale.x != scale.y || SDL_GetRendererOutputSize(_renderer, &output.x, &output.y) != 0) return false;
+  if (!FillShadedTriangles(vertices, indices, scale, output, _shaded)) return false;
+  ++_shadedFilled;
+  const SDL_Rect& bounds = _shaded.bounds;
+  if (bounds.w == 0) return true;
+  if (_shadedTexture.Width() < bounds.w || _shadedTexture.Height() < bounds.h) {
+    _shadedTexture = Texture::Streaming(_renderer, std::max(bounds.w, _shadedTexture.Width()),
+                                        std::max(bounds.h, _shadedTexture.Height()), "shaded triangles");
+  }
+  const SDL_Rect part{0, 0, bounds.w, bounds.h};
+  if (SDL_UpdateTexture(_shadedTexture.Handle(), &part, _shaded.pixels.data(), bounds.w * 4) != 0) {
+    throw RenderError(std::string("cannot fill the texture of shaded triangles: ") + SDL_GetError());
+  }
+  const float s = OutputScale();
+  Copy(_shadedTexture, &part,
+       PixelAligned({static_cast<float>(bounds.x) / s, static_cast<float>(bounds.y) / s}, bounds.w, bounds.h, s),
+       kWhite);
+  return true;
 }
 
 void Painter::DrawMesh(const MeshView& mesh, Vec2 offset, float scale) {

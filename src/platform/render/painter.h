@@ -15,6 +15,7 @@
 #include "platform/render/frame_digest.h"
 #include "platform/render/lru_cache.h"
 #include "platform/render/rect.h"
+#include "platform/render/shaded_triangles.h"
 #include "platform/render/shape_textures.h"
 #include "platform/render/text_renderer.h"
 #include "platform/render/texture.h"
@@ -113,6 +114,8 @@ class Painter {
   void DrawComposite(std::span<const MeshView> meshes);
   // Textures made by DrawComposite since the painter was made.
   std::uint64_t CompositesMade() const { return _compositesMade; }
+  // DrawGeometry calls whose shaded triangles the painter filled itself (see DrawShaded).
+  std::uint64_t ShadedFilled() const { return _shadedFilled; }
   void Text(std::string_view text, Vec2 position, const TextStyle& style);
   // Limits drawing to `clip` (logical pixels, widened to whole pixels); nullptr draws everywhere.
   void SetClip(const Rect* clip);
@@ -149,6 +152,9 @@ class Painter {
   // A disc of the texture colour `rgb` (0xRRGGBB) with `modulation` multiplied in as it is copied.
   void DrawDisc(DiscKind kind, Vec2 center, float radius, std::uint32_t rgb, Color modulation);
   void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, std::span<const int> indices);
+  // Untextured triangles whose corners differ in colour, on the software renderer: filled here as
+  // SDL would fill them and copied in one go. False, with nothing drawn, when they are left to SDL.
+  bool DrawShaded(const std::vector<SDL_Vertex>& vertices, std::span<const int> indices);
   // An opaque fill without blending, in logical pixels.
   void FillOpaque(const SDL_FRect& rect, SDL_Color color);
   // The mesh as SDL vertices scaled by `scale` and then moved by `offset`, drawn.
@@ -171,6 +177,9 @@ class Painter {
   // SDL's software renderer, for which some shapes are drawn otherwise (see the drawing calls).
   bool _software;
   std::uint64_t _compositesMade = 0;
+  PixelPatch _shaded;
+  std::uint64_t _shadedFilled = 0;
+  Texture _shadedTexture;  // grown to the largest patch of shaded triangles
   FrameDigest _digest;
   bool _drawing = true;
 };

@@ -66,6 +66,12 @@ Texture Texture::Target(SDL_Renderer* renderer, int width, int height, const std
                width, height, what);
 }
 
+Texture Texture::Streaming(SDL_Renderer* renderer, int width, int height, const std::string& what) {
+  return Adopt(renderer,
+               SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height), width,
+               height, what);
+}
+
 Texture Texture::Adopt(SDL_Renderer* renderer, SDL_Texture* handle, int width, int height, const std::string& what) {
   if (handle == nullptr) {
     throw RenderError("cannot create a texture for " + what + ": " + SDL_GetError());

@@ -26,6 +26,8 @@ class Texture {
   // A clear texture of `width` x `height` pixels with an alpha channel that the renderer can draw
   // into; `what` names it in the error.
   static Texture Target(SDL_Renderer* renderer, int width, int height, const std::string& what);
+  // A clear texture of `width` x `height` ARGB pixels that is written from memory (SDL_UpdateTexture).
+  static Texture Streaming(SDL_Renderer* renderer, int width, int height, const std::string& what);
 
   SDL_Texture* Handle() const { return _texture; }
   int Width() const { return _width; }

@@ -4,14 +4,17 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/render/render_device.h"
 #include "platform/render/render_error.h"
+#include "platform/render/sdl_color.h"
 #include "render_test_support.h"
 #include "support/temp_dir.h"
 
@@ -307,6 +310,81 @@ TEST_F(PainterTest, ACompositeKeepsToTheClipAndLeavesItSet) {
   EXPECT_TRUE(ColorNear(pixels.At(90, 100), Color::FromHex(0xFF0000)));
   EXPECT_TRUE(ColorNear(pixels.At(110, 100), kBackground));
   EXPECT_TRUE(ColorNear(pixels.At(155, 15), kBackground));
+}
+
+// A strip of columns under a wavy edge, shaded from a translucent top to a darker bottom, as the
+// water is: reaching past the left, right and bottom of a 200 x 200 screen.
+struct ShadedStrip {
+  std::vector<Vertex> vertices;
+  std::vector<int> indices;
+
+  ShadedStrip() {
+    constexpr int kColumns = 41;
+    for (int i = 0; i < kColumns; ++i) {
+      const float x = -20.0f + 6.0f * static_cast<float>(i);
+      const float lift = 0.5f + 0.5f * std::sin(0.7f * static_cast<float>(i));
+      vertices.push_back({{x + 0.37f, 120.0f + 9.0f * std::sin(0.45f * static_cast<float>(i))},
+                          Color::Lerp(Color::FromHex(0x3A8FD0), kWhite, 0.3f * lift).WithAlpha(0.75f)});
+    }
+    for (int i = 0; i < kColumns; ++i) {
+      vertices.push_back({{vertices[i].position.x, 230.0f}, Color::FromHex(0x0B2D5A).WithAlpha(0.9f)});
+    }
+    for (int i = 0; i + 1 < kColumns; ++i) {
+      indices.insert(indices.end(), {kColumns + i, i, kColumns + 1 + i, i, i + 1, kColumns + 1 + i});
+    }
+  }
+  MeshView View() const { return {vertices, indices}; }
+};
+
+// The software renderer's shaded triangles are filled by the painter, not by SDL: they must give
+// exactly SDL's pixels, on shared edges, across the screen's edges, within a clip, scaled, and
+// for triangles that overlap (which the painter leaves to SDL).
+TEST(PainterShadedTest, ShadedTrianglesLookExactlyAsSdlFillsThem) {
+  const ShadedStrip strip;
+  FeatheredDisc disc({101.3f, 60.6f}, 35.0f, Color::FromHex(0xE0A030).WithAlpha(0.8f), 9);
+  disc.vertices.front().color = Color::FromHex(0xFFF0C0);  // a lit centre: every triangle is shaded
+  const Vertex overlapping[] = {{{20.0f, 20.0f}, kWhite.WithAlpha(0.5f)}, {{120.0f, 30.0f}, Color::FromHex(0xFF0000)},
+                                {{40.0f, 140.0f}, Color::FromHex(0x00FF00)}, {{30.0f, 40.0f}, Color::FromHex(0x0000FF)},
+                                {{150.0f, 90.0f}, kWhite.WithAlpha(0.2f)}, {{60.0f, 160.0f}, Color::FromHex(0xFF00FF)}};
+  const MeshView meshes[] = {strip.View(), disc.View(), {overlapping, {}}};
+  const Rect clip{35.5f, 50.0f, 100.0f, 120.0f};
+  for (int side : {200, 160}) {
+    RenderOptions options;
+    options.headless = true;
+    options.windowWidth = options.windowHeight = side;
+    options.logicalWidth = options.logicalHeight = 200;
+    auto device = RenderDevice::Create(options);
+    for (const Rect* clipped : {static_cast<const Rect*>(nullptr), &clip}) {
+      for (std::size_t m = 0; m < std::size(meshes); ++m) {
+        auto draw = [&](bool bySdl) {
+          device->BeginFrame(kBackground);
+          PaintStripes(device->Paint());
+          device->Paint().SetClip(clipped);
+          if (bySdl) {
+            std::vector<SDL_Vertex> sdl;
+            for (const Vertex& v : meshes[m].vertices) sdl.push_back({{v.position.x, v.position.y}, ToSdlColor(v.color), {}});
+            SDL_SetRenderDrawBlendMode(device->Renderer(), SDL_BLENDMODE_BLEND);
+            SDL_RenderGeometry(device->Renderer(), nullptr, sdl.data(), static_cast<int>(sdl.size()),
+                               meshes[m].indices.empty() ? nullptr : meshes[m].indices.data(),
+                               static_cast<int>(meshes[m].indices.size()));
+          } else {
+            device->Paint().DrawGeometry(meshes[m].vertices, meshes[m].indices);
+          }
+          device->Paint().SetClip(nullptr);
+          return device->ReadPixels();
+        };
+        const std::uint64_t filled = device->Paint().ShadedFilled();
+        const PixelBuffer painted = draw(false);
+        EXPECT_EQ(device->Paint().ShadedFilled() - filled, m < 2 ? 1u : 0u) << "mesh " << m;
+        const PixelBuffer bySdl = draw(true);
+        int differing = 0;
+        for (std::size_t i = 0; i < painted.rgba.size(); i += 4) {
+          differing += std::equal(painted.rgba.begin() + i, painted.rgba.begin() + i + 4, bySdl.rgba.begin() + i) ? 0 : 1;
+        }
+        EXPECT_EQ(differing, 0) << "mesh " << m << ", output " << side << " pixels wide" << (clipped ? ", clipped" : "");
+      }
+    }
+  }
 }
 
 TEST_F(PainterTest, GeometryWithAnIndexOutOfRangeIsAnError) {
