@@ -146,7 +146,8 @@ void Painter::VerticalGradient(const Rect& rect, Color top, Color bottom) {
   if (rows <= 0 || columns <= 0) return;
   const Texture& texture = _shapes.VerticalGradient(columns, rows, top, bottom);
   float firstRow = std::round(rect.y * scale);
-  Copy(texture, nullptr,
+  const SDL_Rect part{0, 0, columns, rows};
+  Copy(texture, &part,
        {rect.x, (firstRow + kPixelSlack) / scale, (columns + kPixelSlack) / scale, (rows + kPixelSlack) / scale}, kWhite);
 }
 

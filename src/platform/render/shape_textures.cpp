@@ -138,10 +138,12 @@ const Texture& ShapeTextures::VerticalGradient(int width, int rows, Color top, C
     return cached.texture;
   }
   // Opaque rows replace what is below them, as opaque fills do: without an alpha channel, in the
-  // window's own format, they are copied row by row as they are.
+  // window's own format, they are copied row by row as they are. One pixel wider: SDL's software
+  // renderer copies rows of a multiple of 16 bytes with stores that bypass the cache, so every
+  // blend drawn over the background would read the frame back from memory.
   const bool opaque = top.a >= 1.0f && bottom.a >= 1.0f;
   cached.texture = MakeTexture(
-      _renderer, width, rows, "background gradient",
+      _renderer, opaque ? width + 1 : width, rows, "background gradient",
       [=](float, float y) {
         int row = static_cast<int>(y);
         Color c = Color::Lerp(top, bottom, rows > 1 ? static_cast<float>(row) / (rows - 1) : 0.0f);

@@ -35,9 +35,9 @@ class ShapeTextures {
   // alpha, which the software renderer blends several times faster than it fills a blended
   // rectangle. One is kept per colour, made anew when a larger one is asked for. Valid until the next call.
   const Texture& Plain(int width, int height, std::uint32_t rgb);
-  // A `width` x `rows` texture shading from `top` in its first row to `bottom` in its last, each
-  // row one colour: a background drawn with one copy. Only the last one asked for is kept (a new
-  // size, after a resize, makes it anew). Valid until the next call.
+  // A texture whose first `width` x `rows` pixels shade from `top` in the first row to `bottom`
+  // in the last, each row one colour: a background drawn with one copy of that part. Only the last
+  // one asked for is kept (a new size, after a resize, makes it anew). Valid until the next call.
   const Texture& VerticalGradient(int width, int rows, Color top, Color bottom);
 
  private:
