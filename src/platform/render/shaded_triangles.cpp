@@ -64,7 +64,8 @@ constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 constexpr int kLane[4] = {kLittleEndian ? 2 : 1, kLittleEndian ? 1 : 2, kLittleEndian ? 0 : 3,
                           kLittleEndian ? 3 : 0};  // of red, green, blue, alpha
 
-// Numbers n / d, for four channels at once, as whole quotients and remainders (0 <= r < d).
+// Numbers n / d, for four channels at once, as whole quotients and remainders (0 <= r < d): a
+// number that grows by a fixed step is stepped with additions and a carry, no division.
 struct Fractions {
   Lanes quotient, remainder;
 
@@ -75,13 +76,19 @@ struct Fractions {
       remainder[i] = static_cast<std::int32_t>(n[i] - q * divide.divisor);
     }
   }
-  // Adds `step`, carrying a whole remainder into the quotient.
   void Add(const Fractions& step, const Lanes& divisor) {
     quotient += step.quotient;
     remainder += step.remainder;
     const Lanes carried = remainder >= divisor;  // -1 in the lanes that carry
     remainder -= divisor & carried;
     quotient -= carried;
+  }
+  void Subtract(const Fractions& step, const Lanes& divisor) {
+    quotient -= step.quotient;
+    remainder -= step.remainder;
+    const Lanes borrowed = remainder < Lanes{};  // -1 in the lanes that borrow
+    remainder += divisor & borrowed;
+    quotient += borrowed;
   }
   std::uint32_t Pixel() const {
     const LaneBytes bytes = __builtin_convertvector(quotient, LaneBytes);
@@ -91,18 +98,56 @@ struct Fractions {
   }
 };
 
-// Narrows [first, last) to the pixels x where value + x * step >= 0.
-void KeepWhereNotNegative(std::int64_t value, std::int64_t step, std::int64_t& first, std::int64_t& last) {
-  if (step == 0) {
-    if (value < 0) last = first;
-  } else if (step > 0) {
-    if (value < 0) first = std::max(first, (-value + step - 1) / step);
-  } else if (value < 0) {
-    last = first;
-  } else {
-    last = std::min(last, value / -step + 1);
+// floor(n / d) of one number that grows by a fixed step, as quotient and remainder.
+struct Fraction {
+  std::int64_t quotient, remainder, divisor, stepQuotient, stepRemainder;
+
+  Fraction(std::int64_t n, std::int64_t step, std::int64_t d) : divisor(d) {
+    const Divider divide(d);
+    quotient = divide(n);
+    remainder = n - quotient * d;
+    stepQuotient = divide(step);
+    stepRemainder = step - stepQuotient * d;
   }
-}
+  void Step() {
+    quotient += stepQuotient;
+    remainder += stepRemainder;
+    if (remainder >= divisor) {
+      remainder -= divisor;
+      ++quotient;
+    }
+  }
+};
+
+// The pixels of a row on the inner side of one edge: those x where v + x * dx >= 0, with v the
+// edge's weight (less its bias) at the row's first pixel, which grows by dy a row down.
+class EdgeSide {
+ public:
+  EdgeSide(std::int64_t v, std::int64_t dx, std::int64_t dy)
+      : _dx(dx),
+        _v(v),
+        _dy(dy),
+        // dx > 0: x >= ceil(-v / dx); dx < 0: x <= floor(v / -dx).
+        _bound(dx > 0 ? Fraction(-v + dx - 1, -dy, dx) : Fraction(v, dy, dx < 0 ? -dx : 1)) {}
+  // Narrows [first, last) to the inner side.
+  void Narrow(std::int64_t& first, std::int64_t& last) const {
+    if (_dx > 0) {
+      first = std::max(first, _bound.quotient);
+    } else if (_dx < 0) {
+      last = std::min(last, _bound.quotient + 1);
+    } else if (_v < 0) {
+      last = first;
+    }
+  }
+  void NextRow() {
+    _v += _dy;
+    _bound.Step();
+  }
+
+ private:
+  std::int64_t _dx, _v, _dy;
+  Fraction _bound;
+};
 
 // Fills one triangle into the patch; false when it meets a pixel already filled.
 bool FillTriangle(const Corner& d0, const Corner& d1, const Corner& d2, const SDL_Rect& extent, PixelPatch& patch) {
@@ -117,11 +162,13 @@ bool FillTriangle(const Corner& d0, const Corner& d1, const Corner& d2, const SD
   const std::int64_t dy[3] = {sign * (d2.x - d1.x) * pixel, sign * (d0.x - d2.x) * pixel, sign * (d1.x - d0.x) * pixel};
   const std::int64_t px = (std::int64_t{extent.x} << kFixedBits) + pixel / 2;
   const std::int64_t py = (std::int64_t{extent.y} << kFixedBits) + pixel / 2;
-  std::int64_t row[3] = {sign * Cross(d1, d2, px, py), sign * Cross(d2, d0, px, py), sign * Cross(d0, d1, px, py)};
+  const std::int64_t origin[3] = {sign * Cross(d1, d2, px, py), sign * Cross(d2, d0, px, py), sign * Cross(d0, d1, px, py)};
   // A pixel on an edge that is not top or left belongs to the neighbouring triangle.
   const std::int64_t bias[3] = {IsTopLeft(d1, d2, clockwise) ? 0 : -1, IsTopLeft(d2, d0, clockwise) ? 0 : -1,
                                 IsTopLeft(d0, d1, clockwise) ? 0 : -1};
-  const Divider divide(area);
+  EdgeSide sides[3] = {{origin[0] + bias[0], dx[0], dy[0]}, {origin[1] + bias[1], dx[1], dy[1]},
+                       {origin[2] + bias[2], dx[2], dy[2]}};
+
   // Each corner's channels, by lane.
   std::int64_t values[3][4];
   for (int k = 0; k < 3; ++k) {
@@ -131,29 +178,39 @@ bool FillTriangle(const Corner& d0, const Corner& d1, const Corner& d2, const SD
     values[k][kLane[2]] = color.b;
     values[k][kLane[3]] = color.a;
   }
-  // The channels' numerators: the corners' values weighted by `w`; a channel is its numerator
-  // divided by the area, cut down to a whole number.
-  auto numerators = [&](const std::int64_t (&w)[3]) {
+  // A channel is the corners' values weighted by their weights, divided by the area, cut down to a
+  // whole number.
+  const Divider divide(area);
+  auto weighted = [&](const std::int64_t (&w)[3]) {
     std::int64_t n[4];
     for (int i = 0; i < 4; ++i) n[i] = w[0] * values[0][i] + w[1] * values[1][i] + w[2] * values[2][i];
     return Fractions(n, divide);
   };
-  const Fractions perPixel = numerators(dx);
+  const Fractions perPixel = weighted(dx), perRow = weighted(dy);
   const Lanes divisor = {static_cast<std::int32_t>(area), static_cast<std::int32_t>(area),
                          static_cast<std::int32_t>(area), static_cast<std::int32_t>(area)};
+  // The channels at pixel `startX` of the current row: moved to each row's first inner pixel.
+  Fractions start = weighted(origin);
+  std::int64_t startX = 0;
 
-  for (int y = 0; y < extent.h; ++y, row[0] += dy[0], row[1] += dy[1], row[2] += dy[2]) {
+  for (int y = 0; y < extent.h; ++y) {
     std::int64_t first = 0, last = extent.w;
-    for (int i = 0; i < 3; ++i) KeepWhereNotNegative(row[i] + bias[i], dx[i], first, last);
-    if (first >= last) continue;
-    Fractions channels = numerators({row[0] + first * dx[0], row[1] + first * dx[1], row[2] + first * dx[2]});
-    std::uint32_t* out = patch.pixels.data() + static_cast<std::size_t>(extent.y + y - patch.bounds.y) * patch.bounds.w +
-                         (extent.x - patch.bounds.x);
-    for (std::int64_t x = first; x < last; ++x) {
-      if (out[x] != 0) return false;
-      out[x] = channels.Pixel();
-      channels.Add(perPixel, divisor);
+    for (const EdgeSide& side : sides) side.Narrow(first, last);
+    if (first < last) {
+      for (; startX < first; ++startX) start.Add(perPixel, divisor);
+      for (; startX > first; --startX) start.Subtract(perPixel, divisor);
+      Fractions channels = start;
+      std::uint32_t* out = patch.pixels.data() +
+                           static_cast<std::size_t>(extent.y + y - patch.bounds.y) * patch.bounds.w +
+                           (extent.x - patch.bounds.x);
+      for (std::int64_t x = first; x < last; ++x) {
+        if (out[x] != 0) return false;
+        out[x] = channels.Pixel();
+        channels.Add(perPixel, divisor);
+      }
     }
+    for (EdgeSide& side : sides) side.NextRow();
+    start.Add(perRow, divisor);
   }
   return true;
 }
