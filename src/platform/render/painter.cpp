@@ -72,17 +72,50 @@ void Painter::FillRect(const Rect& rect, Color color) {
   _digest.Add('R', rect, c);
   if (!_drawing) return;
   if (c.a < 255) {
-    // The part of a plain texture as large as the fill, copied unscaled with the fill's alpha.
+    // The part of a plain texture as large as the fill, copied unscaled with the fill's alpha; held
+    // until the next drawing call, which may cover part of it (see DrawHeldFill).
     float scale = OutputScale();
     int columns = static_cast<int>(rect.width * scale), rows = static_cast<int>(rect.height * scale);
     if (columns <= 0 || rows <= 0) return;
-    const Texture& texture = _shapes.Plain(columns, rows, PackRgb(color));
-    SDL_Rect source{0, 0, columns, rows};
-    Copy(texture, &source, {rect.x, rect.y, (columns + kPixelSlack) / scale, (rows + kPixelSlack) / scale},
-         kWhite.WithAlpha(color.a));
+    Flush();
+    float scaleX = 1.0f, scaleY = 1.0f;
+    SDL_RenderGetScale(_renderer, &scaleX, &scaleY);
+    // Where SDL puts the copy: the logical corner scaled, cut towards zero.
+    const SDL_Rect pixels{static_cast<int>(rect.x * scaleX), static_cast<int>(rect.y * scaleY), columns, rows};
+    _heldFill = HeldFill{{rect.x, rect.y, (columns + kPixelSlack) / scale, (rows + kPixelSlack) / scale}, pixels,
+                         PackRgb(color), c.a};
     return;
   }
   FillOpaque(ToSdl(rect), c);
+}
+
+// A modal's dim is followed by its opaque panel, which replaces a third of the screen's pixels: the
+// software renderer need not blend those first.
+void Painter::DrawHeldFill(const SDL_Rect* covered) {
+  const HeldFill fill = *std::exchange(_heldFill, std::nullopt);
+  const Texture& texture = _shapes.Plain(fill.pixels.w, fill.pixels.h, fill.rgb);
+  const Color alpha = kWhite.WithAlpha(fill.alpha / 255.0f);
+  SDL_Rect hole{};
+  if (covered == nullptr || !SDL_IntersectRect(&fill.pixels, covered, &hole)) {
+    const SDL_Rect source{0, 0, fill.pixels.w, fill.pixels.h};
+    Copy(texture, &source, fill.dest, alpha);
+    return;
+  }
+  // The bands above and below the hole, and the parts beside it.
+  const SDL_Rect& f = fill.pixels;
+  const SDL_Rect pieces[] = {{f.x, f.y, f.w, hole.y - f.y},
+                             {f.x, hole.y + hole.h, f.w, f.y + f.h - (hole.y + hole.h)},
+                             {f.x, hole.y, hole.x - f.x, hole.h},
+                             {hole.x + hole.w, hole.y, f.x + f.w - (hole.x + hole.w), hole.h}};
+  const float scale = OutputScale();
+  for (const SDL_Rect& piece : pieces) {
+    if (piece.w <= 0 || piece.h <= 0) continue;
+    const SDL_Rect source{piece.x - f.x, piece.y - f.y, piece.w, piece.h};
+    Copy(texture, &source,
+         PixelAligned({static_cast<float>(piece.x) / scale, static_cast<float>(piece.y) / scale}, piece.w, piece.h,
+                      scale),
+         alpha);
+  }
 }
 
 void Painter::FillOpaque(const SDL_FRect& rect, SDL_Color color) {
@@ -120,7 +153,12 @@ void Painter::FillRoundedRect(const Rect& rect, float radius, Color color, float
   };
   const SDL_Color opaque = ToSdlColor(color);
   const float tw = static_cast<float>(texture.Width()), th = static_cast<float>(texture.Height()), fr = static_cast<float>(r);
-  if (th > 2.0f * fr) FillOpaque(pixels(0.0f, fr, tw, th - 2.0f * fr), opaque);
+  if (th > 2.0f * fr) {
+    // The band between the corners replaces its pixels: a fill held under it leaves them out.
+    const SDL_Rect band{static_cast<int>(left), static_cast<int>(top) + r, texture.Width(), texture.Height() - 2 * r};
+    if (_heldFill) DrawHeldFill(&band);
+    FillOpaque(pixels(0.0f, fr, tw, th - 2.0f * fr), opaque);
+  }
   if (r == 0) return;
   if (tw > 2.0f * fr) {
     FillOpaque(pixels(fr, 0.0f, tw - 2.0f * fr, fr), opaque);
@@ -199,6 +237,7 @@ void Painter::ResetDigest() {
 }
 
 void Painter::Flush() {
+  if (_heldFill) DrawHeldFill(nullptr);
   if (_discs.texture == nullptr) return;
   SDL_Texture* texture = std::exchange(_discs.texture, nullptr)->Handle();
   // Two triangles a quad, top right then bottom left of the diagonal from its top left: the order in

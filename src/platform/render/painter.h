@@ -121,8 +121,8 @@ class Painter {
   void SetClip(const Rect* clip);
   // The size of the text box in logical pixels.
   Vec2 MeasureText(std::string_view text, float size, FontWeight weight = FontWeight::Regular);
-  // Draws the discs gathered so far. The device calls it before the frame is read or presented.
-  // Throws RenderError when SDL refuses them.
+  // Draws the discs gathered so far, and a translucent fill held for the next call. The device
+  // calls it before the frame is read or presented. Throws RenderError when SDL refuses them.
   void Flush();
   // What the calls since ResetDigest draw: two frames with the same digest look the same.
   std::uint64_t Digest() const { return _digest.Value(); }
@@ -148,7 +148,17 @@ class Painter {
     std::vector<SDL_Vertex> vertices;
   };
 
+  // A translucent fill not drawn yet: SDL's copy of it (`dest` in logical pixels), its output pixels.
+  struct HeldFill {
+    SDL_FRect dest;
+    SDL_Rect pixels;
+    std::uint32_t rgb;
+    Uint8 alpha;
+  };
+
   float OutputScale() const;
+  // Draws the held fill, leaving out the output pixels `covered` (which the caller replaces next).
+  void DrawHeldFill(const SDL_Rect* covered);
   // A disc of the texture colour `rgb` (0xRRGGBB) with `modulation` multiplied in as it is copied.
   void DrawDisc(DiscKind kind, Vec2 center, float radius, std::uint32_t rgb, Color modulation);
   void DrawGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, std::span<const int> indices);
@@ -177,6 +187,7 @@ class Painter {
   // SDL's software renderer, for which some shapes are drawn otherwise (see the drawing calls).
   bool _software;
   std::uint64_t _compositesMade = 0;
+  std::optional<HeldFill> _heldFill;
   PixelPatch _shaded;
   std::uint64_t _shadedFilled = 0;
   Texture _shadedTexture;  // grown to the largest patch of shaded triangles

@@ -185,6 +185,32 @@ TEST(PainterRoundedRectTest, AnOpaqueRoundedRectFilledAroundItsCornersLooksAsIts
   }
 }
 
+// A translucent fill waits for the next call; an opaque rounded rectangle drawn next leaves its
+// own pixels out of it. The frame must be the one the fill drawn whole gives, at the logical size
+// and scaled, for a fill the rectangle covers partly or reaches beyond.
+TEST(PainterHeldFillTest, AFillUnderAnOpaquePanelLooksAsTheFillDrawnWhole) {
+  const Color dim = Color::FromHex(0x0D121F).WithAlpha(0.65f), panel = Color::FromHex(0xFDFBF7);
+  for (int side : {200, 160}) {
+    Kiln::RenderOptions options;
+    options.headless = true;
+    options.windowWidth = options.windowHeight = side;
+    options.logicalWidth = options.logicalHeight = 200;
+    auto device = Kiln::RenderDevice::Create(options);
+    for (const Rect& fill : {Rect{0.0f, 0.0f, 200.0f, 200.0f}, Rect{50.7f, 20.2f, 60.0f, 150.0f}}) {
+      auto draw = [&](bool whole) {
+        device->BeginFrame(kBackground);
+        PaintStripes(device->Paint());
+        device->Paint().FillRect(fill, dim);
+        if (whole) device->Paint().Flush();
+        device->Paint().FillRoundedRect({30.3f, 40.6f, 120.0f, 70.0f}, 18.0f, panel);
+        return device->ReadPixels();
+      };
+      const PixelBuffer held = draw(false), whole = draw(true);
+      EXPECT_TRUE(held.rgba == whole.rgba) << "output " << side << " pixels wide, fill at " << fill.x;
+    }
+  }
+}
+
 TEST_F(PainterTest, RotatedRoundedRectTurnsAboutItsCentre) {
   const Color blue = Color::FromHex(0x0000FF);
   Paint().FillRoundedRect(Rect::FromCenter({100.0f, 100.0f}, {120.0f, 20.0f}), 4.0f, blue, 90.0f);
