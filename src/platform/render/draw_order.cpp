@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <tuple>
 
 namespace Kiln {
@@ -38,7 +37,12 @@ const std::vector<Renderer*>& DrawOrder::Arrange(std::vector<DrawItem>& items, V
     const Rect& b = item.footprint->bounds;
     return b.x + b.width < visible.x || b.y + b.height < visible.y || b.x > visible.width || b.y > visible.height;
   });
-  std::sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+  // The keys are sorted, not the items, which their footprints make large.
+  _sorted.clear();
+  for (size_t i = 0; i < items.size(); ++i) {
+    _sorted.push_back({items[i].layer, items[i].order, items[i].creation, static_cast<std::uint32_t>(i)});
+  }
+  std::sort(_sorted.begin(), _sorted.end(), [](const SortKey& a, const SortKey& b) {
     return std::tie(a.layer, a.order, a.creation) < std::tie(b.layer, b.order, b.creation);
   });
 
@@ -50,9 +54,9 @@ const std::vector<Renderer*>& DrawOrder::Arrange(std::vector<DrawItem>& items, V
   // A renderer that may draw anywhere is a wall nothing after it crosses.
   int wall = -1;
   int groups = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    const DrawItem& item = items[i];
-    if (i > 0 && std::tie(item.layer, item.order) != std::tie(items[i - 1].layer, items[i - 1].order)) {
+  for (size_t i = 0; i < _sorted.size(); ++i) {
+    const DrawItem& item = items[_sorted[i].index];
+    if (i > 0 && std::tie(item.layer, item.order) != std::tie(_sorted[i - 1].layer, _sorted[i - 1].order)) {
       _lookGroups.clear();
     }
     if (!item.footprint) {
@@ -77,12 +81,14 @@ const std::vector<Renderer*>& DrawOrder::Arrange(std::vector<DrawItem>& items, V
     Mark(cells, group);
   }
 
-  // Groups in the order they began, each in drawing order.
-  _order.resize(items.size());
-  std::iota(_order.begin(), _order.end(), size_t{0});
-  std::stable_sort(_order.begin(), _order.end(), [this](size_t a, size_t b) { return _groups[a] < _groups[b]; });
-  _drawList.clear();
-  for (size_t i : _order) _drawList.push_back(items[i].renderer);
+  // Groups in the order they began, each in drawing order: counted, then placed.
+  _groupStarts.assign(static_cast<size_t>(groups) + 1, 0);
+  for (size_t i = 0; i < items.size(); ++i) ++_groupStarts[static_cast<size_t>(_groups[i]) + 1];
+  for (size_t g = 1; g < _groupStarts.size(); ++g) _groupStarts[g] += _groupStarts[g - 1];
+  _drawList.resize(items.size());
+  for (size_t i = 0; i < items.size(); ++i) {
+    _drawList[_groupStarts[static_cast<size_t>(_groups[i])]++] = items[_sorted[i].index].renderer;
+  }
   return _drawList;
 }
 

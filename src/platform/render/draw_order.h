@@ -37,6 +37,13 @@ class DrawOrder {
     uint64_t look;
     int group;
   };
+  // An item's place in the drawing order, and the item.
+  struct SortKey {
+    int layer;
+    int order;
+    uint64_t creation;
+    uint32_t index;
+  };
   // Every grid cell a footprint covers, clamped to the screen.
   struct CellRange {
     int x0, y0, x1, y1;
@@ -50,8 +57,9 @@ class DrawOrder {
   // The latest group drawn into each cell of the screen.
   std::vector<int> _latest;
   std::vector<LookGroup> _lookGroups;
-  std::vector<int> _groups;
-  std::vector<size_t> _order;
+  std::vector<SortKey> _sorted;
+  std::vector<int> _groups;  // by place in `_sorted`
+  std::vector<size_t> _groupStarts;  // where each group's renderers go in the draw list
   std::vector<Renderer*> _drawList;
 };
 
