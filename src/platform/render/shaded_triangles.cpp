@@ -59,20 +59,24 @@ struct Divider {
 // A pixel's four channels in 32-bit lanes, added and compared all at once (GCC's and Clang's
 // vector extension), in the order of an ARGB8888 pixel's bytes in memory.
 using Lanes = std::int32_t __attribute__((vector_size(16)));
+using UnsignedLanes = std::uint32_t __attribute__((vector_size(16)));
 using LaneBytes = std::uint8_t __attribute__((vector_size(4)));
 constexpr bool kLittleEndian = std::endian::native == std::endian::little;
 constexpr int kLane[4] = {kLittleEndian ? 2 : 1, kLittleEndian ? 1 : 2, kLittleEndian ? 0 : 3,
                           kLittleEndian ? 3 : 0};  // of red, green, blue, alpha
 
 // Numbers n / d, for four channels at once, as whole quotients and remainders (0 <= r < d): a
-// number that grows by a fixed step is stepped with additions and a carry, no division.
+// number that grows by a fixed step is stepped with additions and a carry, no division. Outside a
+// triangle a quotient may leave 32 bits; it is kept modulo 2^32, which is exact again inside,
+// where it is a channel's value.
 struct Fractions {
-  Lanes quotient, remainder;
+  UnsignedLanes quotient;
+  Lanes remainder;
 
   Fractions(const std::int64_t (&n)[4], const Divider& divide) {
     for (int i = 0; i < 4; ++i) {
       const std::int64_t q = divide(n[i]);
-      quotient[i] = static_cast<std::int32_t>(q);
+      quotient[i] = static_cast<std::uint32_t>(q);
       remainder[i] = static_cast<std::int32_t>(n[i] - q * divide.divisor);
     }
   }
@@ -81,14 +85,14 @@ struct Fractions {
     remainder += step.remainder;
     const Lanes carried = remainder >= divisor;  // -1 in the lanes that carry
     remainder -= divisor & carried;
-    quotient -= carried;
+    quotient -= std::bit_cast<UnsignedLanes>(carried);
   }
   void Subtract(const Fractions& step, const Lanes& divisor) {
     quotient -= step.quotient;
     remainder -= step.remainder;
     const Lanes borrowed = remainder < Lanes{};  // -1 in the lanes that borrow
     remainder += divisor & borrowed;
-    quotient += borrowed;
+    quotient += std::bit_cast<UnsignedLanes>(borrowed);
   }
   std::uint32_t Pixel() const {
     const LaneBytes bytes = __builtin_convertvector(quotient, LaneBytes);
