@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,15 @@ void PaintStripes(Painter& painter) {
   for (int y = 0; y < 200; y += 3) {
     painter.FillRect({0.0f, static_cast<float>(y), 200.0f, 3.0f}, Color::FromHex(0x203040 + 0x030201 * (y % 40)));
   }
+}
+
+// A headless device of 200 x 200 logical pixels drawn into a window `side` pixels square.
+std::unique_ptr<RenderDevice> MakeScaledDevice(int side) {
+  RenderOptions options;
+  options.headless = true;
+  options.windowWidth = options.windowHeight = side;
+  options.logicalWidth = options.logicalHeight = 200;
+  return RenderDevice::Create(options);
 }
 
 class PainterTest : public ::testing::Test {
@@ -164,11 +174,7 @@ TEST_F(PainterTest, RoundedRectLeavesItsCornersOut) {
 // the same texture is copied whole. Both must give the same pixels, at the logical size and scaled.
 TEST(PainterRoundedRectTest, AnOpaqueRoundedRectFilledAroundItsCornersLooksAsItsTextureCopiedWhole) {
   for (int side : {200, 160}) {
-    Kiln::RenderOptions options;
-    options.headless = true;
-    options.windowWidth = options.windowHeight = side;
-    options.logicalWidth = options.logicalHeight = 200;
-    auto device = Kiln::RenderDevice::Create(options);
+    auto device = MakeScaledDevice(side);
     auto draw = [&](float rotation) {
       device->BeginFrame(kBackground);
       PaintStripes(device->Paint());
@@ -191,11 +197,7 @@ TEST(PainterRoundedRectTest, AnOpaqueRoundedRectFilledAroundItsCornersLooksAsIts
 TEST(PainterHeldFillTest, AFillUnderAnOpaquePanelLooksAsTheFillDrawnWhole) {
   const Color dim = Color::FromHex(0x0D121F).WithAlpha(0.65f), panel = Color::FromHex(0xFDFBF7);
   for (int side : {200, 160}) {
-    Kiln::RenderOptions options;
-    options.headless = true;
-    options.windowWidth = options.windowHeight = side;
-    options.logicalWidth = options.logicalHeight = 200;
-    auto device = Kiln::RenderDevice::Create(options);
+    auto device = MakeScaledDevice(side);
     for (const Rect& fill : {Rect{0.0f, 0.0f, 200.0f, 200.0f}, Rect{50.7f, 20.2f, 60.0f, 150.0f}}) {
       auto draw = [&](bool whole) {
         device->BeginFrame(kBackground);
@@ -375,11 +377,7 @@ TEST(PainterShadedTest, ShadedTrianglesLookExactlyAsSdlFillsThem) {
   const MeshView meshes[] = {strip.View(), disc.View(), {overlapping, {}}};
   const Rect clip{35.5f, 50.0f, 100.0f, 120.0f};
   for (int side : {200, 160}) {
-    RenderOptions options;
-    options.headless = true;
-    options.windowWidth = options.windowHeight = side;
-    options.logicalWidth = options.logicalHeight = 200;
-    auto device = RenderDevice::Create(options);
+    auto device = MakeScaledDevice(side);
     for (const Rect* clipped : {static_cast<const Rect*>(nullptr), &clip}) {
       for (std::size_t m = 0; m < std::size(meshes); ++m) {
         auto draw = [&](bool bySdl) {
