@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -364,6 +365,41 @@ struct ShadedStrip {
   MeshView View() const { return {vertices, indices}; }
 };
 
+// How a mesh drawn over stripes (within `clip`, when there is one) by the painter differs from the
+// same mesh handed to SDL: the pixels that differ, and whether the painter filled it itself.
+struct ShadedComparison {
+  int differing = 0;
+  bool filledByPainter = false;
+};
+
+ShadedComparison CompareWithSdl(RenderDevice& device, const MeshView& mesh, const Rect* clip) {
+  auto draw = [&](bool bySdl) {
+    device.BeginFrame(kBackground);
+    PaintStripes(device.Paint());
+    device.Paint().SetClip(clip);
+    if (bySdl) {
+      std::vector<SDL_Vertex> sdl;
+      for (const Vertex& v : mesh.vertices) sdl.push_back({{v.position.x, v.position.y}, ToSdlColor(v.color), {}});
+      SDL_SetRenderDrawBlendMode(device.Renderer(), SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(device.Renderer(), nullptr, sdl.data(), static_cast<int>(sdl.size()),
+                         mesh.indices.empty() ? nullptr : mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    } else {
+      device.Paint().DrawGeometry(mesh.vertices, mesh.indices);
+    }
+    device.Paint().SetClip(nullptr);
+    return device.ReadPixels();
+  };
+  ShadedComparison result;
+  const std::uint64_t filled = device.Paint().ShadedFilled();
+  const PixelBuffer painted = draw(false);
+  result.filledByPainter = device.Paint().ShadedFilled() > filled;
+  const PixelBuffer bySdl = draw(true);
+  for (std::size_t i = 0; i < painted.rgba.size(); i += 4) {
+    result.differing += std::equal(painted.rgba.begin() + i, painted.rgba.begin() + i + 4, bySdl.rgba.begin() + i) ? 0 : 1;
+  }
+  return result;
+}
+
 // The software renderer's shaded triangles are filled by the painter, not by SDL: they must give
 // exactly SDL's pixels, on shared edges, across the screen's edges, within a clip, scaled, and
 // for triangles that overlap (which the painter leaves to SDL).
@@ -380,33 +416,49 @@ TEST(PainterShadedTest, ShadedTrianglesLookExactlyAsSdlFillsThem) {
     auto device = MakeScaledDevice(side);
     for (const Rect* clipped : {static_cast<const Rect*>(nullptr), &clip}) {
       for (std::size_t m = 0; m < std::size(meshes); ++m) {
-        auto draw = [&](bool bySdl) {
-          device->BeginFrame(kBackground);
-          PaintStripes(device->Paint());
-          device->Paint().SetClip(clipped);
-          if (bySdl) {
-            std::vector<SDL_Vertex> sdl;
-            for (const Vertex& v : meshes[m].vertices) sdl.push_back({{v.position.x, v.position.y}, ToSdlColor(v.color), {}});
-            SDL_SetRenderDrawBlendMode(device->Renderer(), SDL_BLENDMODE_BLEND);
-            SDL_RenderGeometry(device->Renderer(), nullptr, sdl.data(), static_cast<int>(sdl.size()),
-                               meshes[m].indices.empty() ? nullptr : meshes[m].indices.data(),
-                               static_cast<int>(meshes[m].indices.size()));
-          } else {
-            device->Paint().DrawGeometry(meshes[m].vertices, meshes[m].indices);
-          }
-          device->Paint().SetClip(nullptr);
-          return device->ReadPixels();
-        };
-        const std::uint64_t filled = device->Paint().ShadedFilled();
-        const PixelBuffer painted = draw(false);
-        EXPECT_EQ(device->Paint().ShadedFilled() - filled, m < 2 ? 1u : 0u) << "mesh " << m;
-        const PixelBuffer bySdl = draw(true);
-        int differing = 0;
-        for (std::size_t i = 0; i < painted.rgba.size(); i += 4) {
-          differing += std::equal(painted.rgba.begin() + i, painted.rgba.begin() + i + 4, bySdl.rgba.begin() + i) ? 0 : 1;
-        }
-        EXPECT_EQ(differing, 0) << "mesh " << m << ", output " << side << " pixels wide" << (clipped ? ", clipped" : "");
+        const ShadedComparison compared = CompareWithSdl(*device, meshes[m], clipped);
+        EXPECT_EQ(compared.filledByPainter, m < 2) << "mesh " << m;
+        EXPECT_EQ(compared.differing, 0) << "mesh " << m << ", output " << side << " pixels wide"
+                                         << (clipped ? ", clipped" : "");
       }
+    }
+  }
+}
+
+// Grids of cells whose corners are moved at random (each cell cut along one diagonal or the other,
+// corners of random colours and alpha): triangles of every slant and size, shared edges in every
+// direction, some rows left level, at scales that cut corners to pixels differently.
+TEST(PainterShadedTest, JitteredGridsLookExactlyAsSdlFillsThem) {
+  std::mt19937 random(20261225);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int side : {200, 173, 150}) {
+    auto device = MakeScaledDevice(side);
+    for (int grid = 0; grid < 4; ++grid) {
+      const int columns = 3 + grid * 3, rows = 2 + grid * 2;
+      const float cell = 220.0f / static_cast<float>(columns), jitter = 0.45f * cell;
+      std::vector<Vertex> vertices;
+      for (int y = 0; y <= rows; ++y) {
+        const bool level = y % 3 == 1;
+        for (int x = 0; x <= columns; ++x) {
+          const Vec2 corner{-10.0f + cell * static_cast<float>(x) + jitter * (unit(random) - 0.5f),
+                            -10.0f + cell * static_cast<float>(y) + (level ? 0.0f : jitter * (unit(random) - 0.5f))};
+          vertices.push_back({corner, Color(unit(random), unit(random), unit(random), 0.2f + 0.8f * unit(random))});
+        }
+      }
+      std::vector<int> indices;
+      for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+          const int a = y * (columns + 1) + x, b = a + 1, c = a + columns + 1, d = c + 1;
+          if ((x + y + grid) % 2 == 0) {
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+          } else {
+            indices.insert(indices.end(), {a, b, c, b, d, c});
+          }
+        }
+      }
+      const ShadedComparison compared = CompareWithSdl(*device, {vertices, indices}, nullptr);
+      EXPECT_TRUE(compared.filledByPainter) << "grid " << grid << ", output " << side << " pixels wide";
+      EXPECT_EQ(compared.differing, 0) << "grid " << grid << ", output " << side << " pixels wide";
     }
   }
 }
