@@ -12,6 +12,8 @@ namespace {
 constexpr int kFixedBits = 1;
 // A pixel's channels are stepped in 32 bits, with remainders below the triangle's doubled area.
 constexpr std::int64_t kMaxArea = std::int64_t{1} << 30;
+// Corners farther out (half a million pixels) would take the weights' products out of 64 bits.
+constexpr std::int64_t kMaxCoordinate = std::int64_t{1} << 20;
 
 struct Corner {
   std::int64_t x, y;
@@ -42,8 +44,8 @@ SDL_Rect Extent(const Corner& a, const Corner& b, const Corner& c, SDL_Point lim
   return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 }
 
-// floor(n / d) for |n| < 2^50 and d > 0: a multiplication by the reciprocal, cut towards zero, is
-// at most two off.
+// floor(n / d) for |n| < 2^53 and d > 0: a multiplication by the reciprocal, cut towards zero, is
+// a few off at most.
 struct Divider {
   explicit Divider(std::int64_t d) : divisor(d), inverse(1.0 / static_cast<double>(d)) {}
   std::int64_t operator()(std::int64_t n) const {
@@ -235,6 +237,9 @@ bool FillShadedTriangles(std::span<const SDL_Vertex> vertices, std::span<const i
   SDL_Rect bounds{};
   for (std::size_t i = 0; i + 2 < count; i += 3) {
     const Corner d0 = corner(i), d1 = corner(i + 1), d2 = corner(i + 2);
+    for (const Corner& d : {d0, d1, d2}) {
+      if (std::abs(d.x) >= kMaxCoordinate || std::abs(d.y) >= kMaxCoordinate) return false;
+    }
     const std::int64_t area = Cross(d0, d1, d2.x, d2.y);
     if (area == 0) continue;
     if (std::abs(area) >= kMaxArea) return false;

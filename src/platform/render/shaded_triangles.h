@@ -24,7 +24,7 @@ struct PixelPatch {
 // `indices` are vertex triplets (consecutive vertices without them) and must be in range. Returns
 // false, with `patch` undefined, when two triangles cover the same pixel (drawn one by one, that
 // pixel would be blended twice) or a triangle is too large for 32-bit steps (over ten thousand
-// pixels across, where SDL's own arithmetic overflows).
+// pixels across, where SDL's own arithmetic overflows) or lies half a million pixels out.
 bool FillShadedTriangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices, SDL_FPoint scale,
                          SDL_Point limit, PixelPatch& patch);
 
