@@ -25,6 +25,12 @@ SDL_FRect PixelAligned(Vec2 topLeft, int width, int height, float scale) {
           (width + kPixelSlack) / scale, (height + kPixelSlack) / scale};
 }
 
+// The logical destination of the output pixels `pixels`.
+SDL_FRect AtOutputPixels(const SDL_Rect& pixels, float scale) {
+  return PixelAligned({static_cast<float>(pixels.x) / scale, static_cast<float>(pixels.y) / scale}, pixels.w, pixels.h,
+                      scale);
+}
+
 bool IsSoftware(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -111,10 +117,7 @@ void Painter::DrawHeldFill(const SDL_Rect* covered) {
   for (const SDL_Rect& piece : pieces) {
     if (piece.w <= 0 || piece.h <= 0) continue;
     const SDL_Rect source{piece.x - f.x, piece.y - f.y, piece.w, piece.h};
-    Copy(texture, &source,
-         PixelAligned({static_cast<float>(piece.x) / scale, static_cast<float>(piece.y) / scale}, piece.w, piece.h,
-                      scale),
-         alpha);
+    Copy(texture, &source, AtOutputPixels(piece, scale), alpha);
   }
 }
 
@@ -338,7 +341,9 @@ bool Painter::DrawShaded(const std::vector<SDL_Vertex>& vertices, std::span<cons
   SDL_FPoint scale{1.0f, 1.0f};
   SDL_RenderGetScale(_renderer, &scale.x, &scale.y);
   SDL_Point output{0, 0};
-  if (scale.x != scale.y || SDL_GetRendererOutputSize(_renderer, &output.x, &output.y) != 0) return false;
+  if (scale.x != scale.y || !(scale.y > 0.0f) || SDL_GetRendererOutputSize(_renderer, &output.x, &output.y) != 0) {
+    return false;
+  }
   if (!FillShadedTriangles(vertices, indices, scale, output, _shaded)) return false;
   ++_shadedFilled;
   const SDL_Rect& bounds = _shaded.bounds;
@@ -351,10 +356,7 @@ bool Painter::DrawShaded(const std::vector<SDL_Vertex>& vertices, std::span<cons
   if (SDL_UpdateTexture(_shadedTexture.Handle(), &part, _shaded.pixels.data(), bounds.w * 4) != 0) {
     throw RenderError(std::string("cannot fill the texture of shaded triangles: ") + SDL_GetError());
   }
-  const float s = OutputScale();
-  Copy(_shadedTexture, &part,
-       PixelAligned({static_cast<float>(bounds.x) / s, static_cast<float>(bounds.y) / s}, bounds.w, bounds.h, s),
-       kWhite);
+  Copy(_shadedTexture, &part, AtOutputPixels(bounds, scale.y), kWhite);
   return true;
 }
 
@@ -417,8 +419,7 @@ void Painter::DrawComposite(std::span<const MeshView> meshes) {
     }
     texture = &_composites.Insert(key.Value(), MakeComposite(meshes, x, y, width, height));
   }
-  Copy(*texture, nullptr,
-       PixelAligned({static_cast<float>(x) / scale, static_cast<float>(y) / scale}, width, height, scale), kWhite);
+  Copy(*texture, nullptr, AtOutputPixels({x, y, width, height}, scale), kWhite);
 }
 
 Texture Painter::MakeComposite(std::span<const MeshView> meshes, int x, int y, int width, int height) {

@@ -131,9 +131,8 @@ class EdgeSide {
  public:
   EdgeSide(std::int64_t v, std::int64_t dx, std::int64_t dy)
       : _dx(dx),
-        _v(v),
-        _dy(dy),
-        // dx > 0: x >= ceil(-v / dx); dx < 0: x <= floor(v / -dx).
+        // dx > 0: x >= ceil(-v / dx); dx < 0: x <= floor(v / -dx); dx = 0: v itself, which must
+        // not be negative.
         _bound(dx > 0 ? Fraction(-v + dx - 1, -dy, dx) : Fraction(v, dy, dx < 0 ? -dx : 1)) {}
   // Narrows [first, last) to the inner side.
   void Narrow(std::int64_t& first, std::int64_t& last) const {
@@ -141,17 +140,14 @@ class EdgeSide {
       first = std::max(first, _bound.quotient);
     } else if (_dx < 0) {
       last = std::min(last, _bound.quotient + 1);
-    } else if (_v < 0) {
+    } else if (_bound.quotient < 0) {
       last = first;
     }
   }
-  void NextRow() {
-    _v += _dy;
-    _bound.Step();
-  }
+  void NextRow() { _bound.Step(); }
 
  private:
-  std::int64_t _dx, _v, _dy;
+  std::int64_t _dx;
   Fraction _bound;
 };
 
